@@ -29,12 +29,19 @@ std::string CommandLineHelp() {
       "  --save-dir DIR        folder of the save file (default $XDG_DATA_HOME/cornershop)\n"
       "  --dump-state FILE     write a JSON snapshot of the shop at the end ('-' for stdout)\n"
       "  --script FILE         scripted input for the headless runner\n"
+      "  --screenshot FILE.png play --at seconds, write the picture and exit\n"
+      "  --at SECONDS          game seconds before the screenshot (default 0)\n"
+      "  --width W --height H  window or screenshot size (default 1280x720)\n"
+      "  --fullscreen          start in fullscreen (F11 toggles)\n"
+      "  --bench-render S      render S seconds unpaced and print frame rate and frame times\n"
+      "  --demo-cubes N        add N spinning cubes to the demo scene\n"
       "  --help                show this text\n",
       ShopContentVersion());
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   CommandLineOptions o;
+  bool atGiven = false;
   auto fail = [](std::string msg) { return ParseResult{std::nullopt, std::move(msg)}; };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -64,14 +71,46 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(o.dumpState) || o.dumpState.empty()) return fail("--dump-state needs a file name");
     } else if (a == "--script") {
       if (!value(o.script) || o.script.empty()) return fail("--script needs a file name");
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file name");
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--at" || a == "--bench-render") {
+      if (!value(v)) return fail(fmt::format("{} needs a number of seconds", a));
+      double d = 0;
+      if (!ParseNumber(v, d) || d < 0 || d > 1e6) {
+        return fail(fmt::format("{}: \"{}\" is not a number of seconds", a, v));
+      }
+      if (a == "--at") {
+        o.screenshotAt = d;
+        atGiven = true;
+      } else {
+        if (d <= 0) return fail("--bench-render needs more than 0 seconds");
+        o.benchRender = d;
+      }
+    } else if (a == "--width" || a == "--height" || a == "--demo-cubes") {
+      if (!value(v)) return fail(fmt::format("{} needs a whole number", a));
+      double d = 0;
+      const bool size = a != "--demo-cubes";
+      const double low = size ? 16 : 0, high = size ? 8192 : 100000;
+      if (!ParseNumber(v, d) || d != std::floor(d) || d < low || d > high) {
+        return fail(fmt::format("{}: \"{}\" is not a whole number in [{}, {}]", a, v, low, high));
+      }
+      (a == "--width" ? o.width : a == "--height" ? o.height : o.demoCubes) = static_cast<int>(d);
     } else {
       return fail(fmt::format("unknown option \"{}\"", a));
     }
   }
+  if (atGiven && o.screenshot.empty()) return fail("--at needs --screenshot");
+  if (o.headless && (!o.screenshot.empty() || o.benchRender > 0)) {
+    return fail(fmt::format("{} draws the game and cannot run --headless",
+                            o.screenshot.empty() ? "--bench-render" : "--screenshot"));
+  }
+  if (!o.screenshot.empty() && o.benchRender > 0) return fail("--screenshot and --bench-render are separate runs");
   return {o, {}};
 }
 
-int RunFromCommandLine(int argc, char** argv) {
+int RunFromCommandLine(int argc, char** argv, const DesktopEntry& desktop) {
   std::vector<std::string> args(argv + 1, argv + argc);
   ParseResult parsed = ParseCommandLine(args);
   if (!parsed.options) {
@@ -82,6 +121,7 @@ int RunFromCommandLine(int argc, char** argv) {
     std::fputs(CommandLineHelp().c_str(), stdout);
     return 0;
   }
+  if (!parsed.options->headless && desktop) return desktop(*parsed.options);
   return RunHeadless(*parsed.options);
 }
 

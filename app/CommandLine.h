@@ -2,7 +2,10 @@
 //
 // Parse() never exits: it returns the options or an error text naming the flag and what is wrong.
 // RunFromCommandLine() is main(): it prints errors with a hint to --help and returns status 2.
+// Without --headless it hands the options to the desktop entry main() passes in (the SDL window
+// lives in its own library, which the test binaries do not link).
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +21,14 @@ struct CommandLineOptions {
   std::string saveDir;        ///< empty: the default save folder
   std::string dumpState;      ///< empty: no dump; "-": standard output
   std::string script;         ///< scripted input for the headless runner
+  // ---- the desktop game ----
+  std::string screenshot;     ///< non-empty: play `screenshotAt` game seconds, write this PNG, exit
+  double screenshotAt = 0.0;  ///< game seconds before the screenshot
+  int width = 1280;           ///< window (or screenshot) size
+  int height = 720;
+  bool fullscreen = false;
+  double benchRender = 0.0;   ///< > 0: render that many seconds without pacing and print frame times
+  int demoCubes = 0;          ///< extra spinning cubes in the demo scene (render measurements)
 };
 
 struct ParseResult {
@@ -27,6 +38,8 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string CommandLineHelp();
-int RunFromCommandLine(int argc, char** argv);
+/// The desktop game: runs the window as the options say and returns the exit status.
+using DesktopEntry = std::function<int(const CommandLineOptions&)>;
+int RunFromCommandLine(int argc, char** argv, const DesktopEntry& desktop = {});
 
 }  // namespace cs

@@ -3,11 +3,18 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "content/ShopVersion.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/log/Log.h"
 #include "platform/scene/World.h"
+#include "analytics/AnalyticsInitializer.h"
+#include "platform/sdk/JsonLinesSdks.h"
 #include "platform/storage/FileSettingsStore.h"
+#include "platform/storage/Settings.h"
 #include "platform/storage/SaveFolder.h"
 
 namespace cs {
@@ -51,10 +58,35 @@ nlohmann::json DumpState(const World& world) {
 }
 
 int RunHeadless(const CommandLineOptions& options) {
+  // The script is checked whole before anything runs (or touches the save folder).
+  std::optional<InputScript> script;
+  if (!options.script.empty()) {
+    try {
+      script = InputScript::Load(options.script);
+    } catch (const InputScript::Error& e) {
+      std::fprintf(stderr, "cornershop: %s\n", e.what());
+      return 2;
+    }
+  }
+
   const std::filesystem::path folder = options.saveDir.empty() ? DefaultSaveFolder() : std::filesystem::path(options.saveDir);
-  auto store = FileSettingsStore::Open(folder);
+  std::shared_ptr<FileSettingsStore> store = FileSettingsStore::Open(folder);
+  Settings::Install(store);
+  JsonLinesSdks::SetFolder(folder);
+  Quillon::VelaAnalyticsIntegration::AnalyticsInitializer::Initialize();
   World world;
   world.SetTimeScale(options.timeScale);
+  Input& input = world.AddSystem<Input>();
+  ScriptedInput* player = nullptr;
+  bool dumpFailed = false;
+  if (script) {
+    player = &world.AddSystem<ScriptedInput>(input, std::move(*script), [&world, &dumpFailed](const std::string& file) {
+      if (!WriteText(file, DumpState(world).dump(2))) {
+        Log::Error("could not write the state dump to {}", file);
+        dumpFailed = true;
+      }
+    });
+  }
   const float frame = options.frameStep;
   double real = 0;
   while (world.Time() + 1e-9 < options.seconds) {
@@ -63,13 +95,16 @@ int RunHeadless(const CommandLineOptions& options) {
     store->Tick(real);
   }
   store->Flush();
+  if (player != nullptr && !player->Finished()) {
+    Log::Warn("{}: the run ended after {:.3f} s with the script at line {}", options.script, world.Time(), player->NextLine());
+  }
   if (!options.dumpState.empty()) {
     if (!WriteText(options.dumpState, DumpState(world).dump(2))) {
       Log::Error("could not write the state dump to {}", options.dumpState);
       return 1;
     }
   }
-  return 0;
+  return dumpFailed ? 1 : 0;
 }
 
 }  // namespace cs

@@ -37,7 +37,8 @@ enum class Key : int {
   Count
 };
 
-/// The key named in a script or a setting ("a", "escape", "left", "f11", ...), or Key::None.
+/// The key named in a script or a setting ("a", "escape", "left", "f11", ...; any case), or Key::None.
+/// KeyName gives the lowercase name ("" for None).
 Key KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 

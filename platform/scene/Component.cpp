@@ -16,8 +16,7 @@ void Component::SetEnabled(bool enabled) {
   World& w = _node->GetWorld();
   if (!_node->_spawned || !_node->_activeInHierarchy) return;
   if (enabled) {
-    std::vector<Component*> one{this};
-    w.AwakeAndEnable(one);
+    w.AwakeAndEnable(*this);
   } else if (_live) {
     w.DisableComponent(*this);
   }

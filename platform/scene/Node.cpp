@@ -312,8 +312,7 @@ Component& Node::AttachComponent(std::unique_ptr<Component> c, int executionOrde
   ref._callbacks = callbacks;
   _components.push_back(std::move(c));
   if (_spawned && _activeInHierarchy) {
-    std::vector<Component*> one{&ref};
-    _world->AwakeAndEnable(one);
+    _world->AwakeAndEnable(ref);
   }
   return ref;
 }

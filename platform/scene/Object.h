@@ -17,8 +17,11 @@ struct LifeToken {
   std::uint32_t refs = 1;  // the object's own reference plus every Weak that points at it
   bool alive = true;
 };
+// Out of line on purpose: inlined, g++ 12 cannot see that a copied handle keeps the count above
+// zero and reports a use after free that cannot happen.
+void ReleaseToken(LifeToken* t);
 inline void Release(LifeToken* t) {
-  if (t != nullptr && --t->refs == 0) delete t;
+  if (t != nullptr) ReleaseToken(t);
 }
 }  // namespace detail
 

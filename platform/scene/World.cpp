@@ -126,46 +126,56 @@ void SetActiveFlags(Node& node, bool parentActive, std::vector<Node*>& changed) 
 }  // namespace
 
 void World::ActivateSubtree(Node& node) {
-  std::vector<Node*> changed;
+  ScratchStack<Node*>::Lease changed(_scratchNodes);
   const bool parentActive = node._parent == nullptr || node._parent->_activeInHierarchy;
-  SetActiveFlags(node, parentActive, changed);
-  for (Node* n : changed) n->_activeInHierarchy = !n->_activeInHierarchy;
-  std::vector<Component*> comps;
-  CollectAwake(node, comps);
-  std::vector<Weak<Node>> streams;
-  for (Node* n : changed) {
-    if (n->_enabledStream) streams.emplace_back(n);
+  SetActiveFlags(node, parentActive, *changed);
+  for (Node* n : *changed) n->_activeInHierarchy = !n->_activeInHierarchy;
+  ScratchStack<Component*>::Lease comps(_scratchComponents);
+  CollectAwake(node, *comps);
+  ScratchStack<Weak<Node>>::Lease streams(_scratchWeakNodes);
+  for (Node* n : *changed) {
+    if (n->_enabledStream) streams->emplace_back(n);
   }
-  AwakeAndEnable(comps);
-  for (auto& n : streams) {
+  AwakeAndEnable(*comps);
+  for (auto& n : *streams) {
     if (n && n->_activeInHierarchy) n->_enabledStream->Fire();
   }
 }
 
 void World::DeactivateSubtree(Node& node) {
-  std::vector<Node*> changed;
+  ScratchStack<Node*>::Lease changed(_scratchNodes);
   const bool parentActive = node._parent == nullptr || node._parent->_activeInHierarchy;
   // Collect the live components before the flags flip, in tree order.
-  std::vector<Component*> comps;
-  CollectAwake(node, comps);
-  SetActiveFlags(node, parentActive, changed);
-  for (Node* n : changed) n->_activeInHierarchy = !n->_activeInHierarchy;
-  std::vector<Weak<Component>> live;
-  for (Component* c : comps) {
-    if (c->_live) live.emplace_back(c);
+  ScratchStack<Component*>::Lease comps(_scratchComponents);
+  CollectAwake(node, *comps);
+  SetActiveFlags(node, parentActive, *changed);
+  for (Node* n : *changed) n->_activeInHierarchy = !n->_activeInHierarchy;
+  ScratchStack<Weak<Component>>::Lease live(_scratchWeakComponents);
+  for (Component* c : *comps) {
+    if (c->_live) live->emplace_back(c);
   }
-  for (auto& c : live) {
+  for (auto& c : *live) {
     if (c && c->_live && !c->_node->_activeInHierarchy) DisableComponent(*c);
   }
-  for (Node* n : changed) {
+  for (Node* n : *changed) {
     if (n->_disabledStream) n->_disabledStream->Fire();
   }
 }
 
+void World::AwakeAndEnable(Component& one) {
+  ScratchStack<Component*>::Lease comps(_scratchComponents);
+  comps->push_back(&one);
+  AwakeAndEnable(*comps);
+}
+
 void World::AwakeAndEnable(std::vector<Component*>& comps) {
-  std::stable_sort(comps.begin(), comps.end(),
-                   [](const Component* a, const Component* b) { return a->_executionOrder < b->_executionOrder; });
-  std::vector<Weak<Component>> handles(comps.begin(), comps.end());
+  const auto byOrder = [](const Component* a, const Component* b) { return a->_executionOrder < b->_executionOrder; };
+  // Nearly every walk is already in order (most classes keep the default), and a stable sort
+  // of a sorted range would still allocate its buffer.
+  if (!std::is_sorted(comps.begin(), comps.end(), byOrder)) std::stable_sort(comps.begin(), comps.end(), byOrder);
+  ScratchStack<Weak<Component>>::Lease lease(_scratchWeakComponents);
+  auto& handles = *lease;
+  handles.assign(comps.begin(), comps.end());
   for (auto& h : handles) {
     Component* c = h.Get();
     if (c == nullptr || c->_awoken || c->_destroyPending || !c->_node->_activeInHierarchy) continue;

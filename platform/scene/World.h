@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/scene/Node.h"
+#include "platform/scene/ScratchStack.h"
 #include "platform/scene/WorldSystem.h"
 
 namespace cs {
@@ -121,6 +122,7 @@ class World {
   void DeactivateSubtree(Node& node);  // node became inactive
   void CollectAwake(Node& node, std::vector<Component*>& out);
   void AwakeAndEnable(std::vector<Component*>& comps);
+  void AwakeAndEnable(Component& one);
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void Register(Component& c);
@@ -147,7 +149,10 @@ class World {
   std::vector<Weak<Node>> _destroyNodes;
   std::vector<Weak<Component>> _destroyComponents;
   std::vector<std::function<void()>> _deferredTreeOps;
-  std::vector<Component*> _scratch;
+  ScratchStack<Node*> _scratchNodes;
+  ScratchStack<Component*> _scratchComponents;
+  ScratchStack<Weak<Node>> _scratchWeakNodes;
+  ScratchStack<Weak<Component>> _scratchWeakComponents;
   int _walkDepth = 0;
 
   std::vector<std::unique_ptr<WorldSystem>> _systems;

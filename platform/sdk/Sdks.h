@@ -88,7 +88,7 @@ struct Sdks {
   std::shared_ptr<DeviceBackend> device;
 
   /// The current set; every missing member is filled with the shipped JSON-lines implementation
-  /// (writing to the file set with SetLogFile, or nowhere until one is set).
+  /// (writing to the folder set with JsonLinesSdks::SetFolder, or nowhere until one is set).
   static Sdks& Current();
   static void Install(Sdks sdks);
 };

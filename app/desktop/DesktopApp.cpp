@@ -1,0 +1,214 @@
+#include "app/desktop/DesktopApp.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#include <fmt/format.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "app/desktop/CameraView.h"
+#include "app/desktop/DemoScene.h"
+#include "app/desktop/DesktopWindow.h"
+#include "app/desktop/FramePacer.h"
+#include "app/desktop/FrameTimes.h"
+#include "app/desktop/OffscreenTarget.h"
+#include "app/desktop/SceneRenderer.h"
+#include "platform/graphics/DisplaySettings.h"
+#include "platform/graphics/GraphicsScene.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/scene/World.h"
+
+namespace cs {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kFixedFrame = 1.0f / 60.0f;
+constexpr float kMaxStep = 0.1f;  // a stall (dragging the window, a debugger) must not leap the game
+constexpr int kScreenshotSamples = 4;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+float Aspect(glm::ivec2 size) { return size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1.0f; }
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "cornershop: %s\n", message.c_str());
+  return 1;
+}
+
+struct Session {
+  std::unique_ptr<DesktopWindow> window;
+  std::unique_ptr<SceneRenderer> renderer;
+  std::unique_ptr<World> world;
+  GraphicsScene* scene = nullptr;
+  Input* input = nullptr;
+};
+
+void Draw(Session& s, glm::ivec2 size) {
+  if (size.x <= 0 || size.y <= 0) return;  // minimised
+  s.renderer->Render(*s.scene, MainCameraView(*s.world, Aspect(size)), size);
+}
+
+int RunScreenshot(Session& s, const CommandLineOptions& o) {
+  const glm::ivec2 size{o.width, o.height};
+  s.input->SetScreenSize(size);
+  while (s.world->Time() + 1e-9 < o.screenshotAt) {
+    s.window->PumpEvents(nullptr);  // keep the window responsive; a screenshot takes no input
+    s.world->Step(kFixedFrame);
+  }
+  std::string error;
+  auto target = OffscreenTarget::Create(size, kScreenshotSamples, error);
+  if (!target) return Fail(error);
+  target->Bind();
+  Draw(s, size);
+  std::vector<std::uint8_t> rgb;
+  target->ReadRgb(rgb);
+  if (!WritePng(o.screenshot, size, rgb, error)) return Fail(error);
+  std::printf("cornershop: wrote %s (%dx%d at %.2f game seconds)\n", o.screenshot.c_str(), size.x, size.y,
+              s.world->Time());
+  std::fflush(stdout);
+  return 0;
+}
+
+int RunBench(Session& s, const CommandLineOptions& o) {
+  s.window->SetVSync(0);
+  FrameTimes times;
+  times.Reserve(static_cast<std::size_t>(o.benchRender * 2000));
+  // The first frames build meshes and warm the driver's caches; they are not what a player sees.
+  constexpr int kWarmUpFrames = 30;
+  int frame = 0;
+  Clock::time_point last = Clock::now();
+  const Clock::time_point start = last;
+  Clock::time_point measureStart = last;
+  while (true) {
+    if (!s.window->PumpEvents(s.input)) break;
+    const Clock::time_point now = Clock::now();
+    const float dt = std::min(static_cast<float>(Seconds(now - last)), kMaxStep);
+    const glm::ivec2 size = s.window->DrawableSize();
+    s.input->SetScreenSize(size);
+    s.world->Step(dt);
+    Draw(s, size);
+    s.window->Swap();
+    // Some drivers (SDL's offscreen one) return from the swap before drawing anything; a frame
+    // counts once its pixels are done.
+    glFinish();
+    const Clock::time_point end = Clock::now();
+    if (frame == kWarmUpFrames) measureStart = end;
+    if (frame > kWarmUpFrames) times.Record(Seconds(end - last));
+    last = end;
+    ++frame;
+    if (frame > kWarmUpFrames && Seconds(end - measureStart) >= o.benchRender) break;
+    if (Seconds(end - start) > o.benchRender + 60) break;  // never hang on a stuck driver
+  }
+  const FrameTimes::Summary sum = times.Summarise();
+  const DrawList& list = s.renderer->LastDrawList();
+  const glm::ivec2 size = s.window->DrawableSize();
+  std::printf(
+      "bench-render: %dx%d, %zu instances in %zu draws, %zu blob shadows: %zu frames in %.2f s: mean %.1f FPS, "
+      "frame time p50 %.2f ms, p99 %.2f ms\n",
+      size.x, size.y, list.Instances().size(), list.Batches().size(), list.Shadows().size(), sum.frames, sum.seconds,
+      sum.meanFps, sum.p50Milliseconds, sum.p99Milliseconds);
+  std::printf("bench-render: %s\n", s.window->Description().c_str());
+  std::fflush(stdout);
+  return 0;
+}
+
+int RunPlay(Session& s) {
+  FramePacer pacer;
+  int requestedVSync = -1, vsync = 0;
+  Clock::time_point last = Clock::now();
+  Clock::time_point fpsSince = last;
+  int fpsFrames = 0;
+  while (true) {
+    const Clock::time_point frameStart = Clock::now();
+    if (DisplaySettings::VSyncCount() != requestedVSync) {
+      requestedVSync = DisplaySettings::VSyncCount();
+      vsync = s.window->SetVSync(requestedVSync);
+    }
+    pacer.SetTarget(DisplaySettings::TargetFrameRate(), vsync > 0);
+
+    if (!s.window->HasFocus()) {
+      // Paused: no world steps, a slow redraw so the window still repaints when uncovered.
+      if (!s.window->WaitEvents(s.input, 100)) break;
+      Draw(s, s.window->DrawableSize());
+      s.window->Swap();
+      last = Clock::now();
+      continue;
+    }
+    if (!s.window->PumpEvents(s.input)) break;
+    const Clock::time_point now = Clock::now();
+    const float dt = std::clamp(static_cast<float>(Seconds(now - last)), 0.0f, kMaxStep);
+    last = now;
+    const glm::ivec2 size = s.window->DrawableSize();
+    s.input->SetScreenSize(size);
+    s.world->Step(dt);
+    Draw(s, size);
+    s.window->Swap();
+
+    ++fpsFrames;
+    if (Seconds(now - fpsSince) >= 1.0) {
+      Log::Debug("{:.0f} frames per second", fpsFrames / Seconds(now - fpsSince));
+      fpsFrames = 0;
+      fpsSince = now;
+    }
+    const double sleep = pacer.SleepAfter(Seconds(Clock::now() - frameStart));
+    if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunDesktop(const CommandLineOptions& options, const SceneSetup& setup) {
+  const bool screenshot = !options.screenshot.empty();
+  WindowConfig config;
+  config.width = options.width;
+  config.height = options.height;
+  config.fullscreen = options.fullscreen && !screenshot;
+  config.hidden = screenshot;
+  // A player needs a display; an explicit SDL_VIDEODRIVER (offscreen for measurements) is obeyed.
+  config.needsDisplay = !screenshot && options.benchRender <= 0 && SDL_getenv("SDL_VIDEODRIVER") == nullptr;
+
+  Session s;
+  std::string error;
+  s.window = DesktopWindow::Open(config, error);
+  if (!s.window) {
+    Fail(error);
+    return kDesktopNoWindow;
+  }
+  Log::Info("window: {}", s.window->Description());
+  s.renderer = SceneRenderer::Create(error);
+  if (!s.renderer) return Fail(error);
+
+  s.world = std::make_unique<World>();
+  s.world->SetTimeScale(options.timeScale);
+  s.scene = &s.world->AddSystem<GraphicsScene>(*s.world);
+  if (setup) setup(*s.world);
+  s.input = s.world->GetSystem<Input>();
+  if (s.input == nullptr) s.input = &s.world->AddSystem<Input>();
+
+  int status = 0;
+  if (screenshot) {
+    status = RunScreenshot(s, options);
+  } else if (options.benchRender > 0) {
+    status = RunBench(s, options);
+  } else {
+    status = RunPlay(s);
+  }
+  // The world's components go before the GL objects, and those before the context.
+  s.world.reset();
+  s.renderer.reset();
+  s.window.reset();
+  return status;
+}
+
+int RunDesktop(const CommandLineOptions& options) {
+  const int cubes = options.demoCubes;
+  return RunDesktop(options, [cubes](World& world) { BuildDemoScene(world, cubes); });
+}
+
+}  // namespace cs

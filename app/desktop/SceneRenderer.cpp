@@ -1,0 +1,227 @@
+#include "app/desktop/SceneRenderer.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "app/desktop/CameraView.h"
+#include "platform/graphics/GraphicsScene.h"
+#include "platform/graphics/Mesh.h"
+
+namespace cs {
+
+namespace {
+
+// Lighting is per vertex: with one directional light and no highlights it matches per-pixel
+// lighting on flat faces exactly and on the round meshes to the eye, and it keeps the fragment
+// stage to a single colour, which is what a software rasteriser can afford at full HD.
+const char* const kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aRow0;
+layout(location = 3) in vec4 aRow1;
+layout(location = 4) in vec4 aRow2;
+layout(location = 5) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uTowardLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+out vec4 vColor;
+void main() {
+  vec4 p = vec4(aPosition, 1.0);
+  vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
+  // Normals go through the cofactor matrix: right under any scale, no inverse needed.
+  vec3 c0 = vec3(aRow0.x, aRow1.x, aRow2.x);
+  vec3 c1 = vec3(aRow0.y, aRow1.y, aRow2.y);
+  vec3 c2 = vec3(aRow0.z, aRow1.z, aRow2.z);
+  vec3 n = cross(c1, c2) * aNormal.x + cross(c2, c0) * aNormal.y + cross(c0, c1) * aNormal.z;
+  n = normalize(dot(c0, cross(c1, c2)) < 0.0 ? -n : n);
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  vec3 albedo = aColor.rgb * aColor.rgb;  // gamma 2 in, lit in linear light, gamma 2 out
+  vec3 lit = albedo * (ambient + uLightColor * max(dot(n, uTowardLight), 0.0));
+  vColor = vec4(sqrt(lit), aColor.a);
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kLitFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+const char* const kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCenterRadius;
+layout(location = 2) in float aStrength;
+uniform mat4 uViewProjection;
+out vec2 vLocal;
+out float vStrength;
+void main() {
+  vLocal = aCorner;
+  vStrength = aStrength;
+  vec3 world = aCenterRadius.xyz + vec3(aCorner.x, 0.0, aCorner.y) * aCenterRadius.w;
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vLocal;
+in float vStrength;
+out vec4 fragColor;
+void main() {
+  float d = length(vLocal);
+  float a = vStrength * (1.0 - smoothstep(0.4, 1.0, d));
+  fragColor = vec4(vec3(1.0 - a), 1.0);
+}
+)";
+
+const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+}  // namespace
+
+std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
+  std::unique_ptr<SceneRenderer> r(new SceneRenderer());
+  r->_lit = GlProgram::Compile("lit", kLitVertex, kLitFragment, error);
+  if (!r->_lit) return nullptr;
+  r->_shadow = GlProgram::Compile("blob shadow", kShadowVertex, kShadowFragment, error);
+  if (!r->_shadow) return nullptr;
+  r->_litViewProjection = r->_lit->Uniform("uViewProjection");
+  r->_litTowardLight = r->_lit->Uniform("uTowardLight");
+  r->_litLightColor = r->_lit->Uniform("uLightColor");
+  r->_litSky = r->_lit->Uniform("uAmbientSky");
+  r->_litGround = r->_lit->Uniform("uAmbientGround");
+  r->_shadowViewProjection = r->_shadow->Uniform("uViewProjection");
+
+  glGenBuffers(1, &r->_instanceBuffer);
+  glGenBuffers(1, &r->_shadowBuffer);
+  glGenBuffers(1, &r->_discCorners);
+  glGenVertexArrays(1, &r->_discVao);
+  glBindVertexArray(r->_discVao);
+  const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+  glBindBuffer(GL_ARRAY_BUFFER, r->_discCorners);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, r->_shadowBuffer);
+  constexpr auto stride = static_cast<GLsizei>(sizeof(BlobShadow));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(BlobShadow, center)));
+  glVertexAttribDivisor(1, 1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(BlobShadow, strength)));
+  glVertexAttribDivisor(2, 1);
+  glBindVertexArray(0);
+  return r;
+}
+
+SceneRenderer::~SceneRenderer() {
+  _meshes.clear();
+  glDeleteBuffers(1, &_instanceBuffer);
+  glDeleteBuffers(1, &_shadowBuffer);
+  glDeleteBuffers(1, &_discCorners);
+  glDeleteVertexArrays(1, &_discVao);
+}
+
+void SceneRenderer::Upload(GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  if (bytes > capacity) {
+    capacity = std::max(bytes, capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  } else {
+    // Orphan the old storage so the driver need not wait for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+void SceneRenderer::Render(const GraphicsScene& scene, const CameraView& camera, glm::ivec2 viewport) {
+  Clear(camera, viewport);
+  Prepare(scene, camera);
+  DrawOpaque();
+  DrawTransparent();
+}
+
+void SceneRenderer::Clear(const CameraView& camera, glm::ivec2 viewport) {
+  glViewport(0, 0, viewport.x, viewport.y);
+  glDepthMask(GL_TRUE);
+  glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, 1.0f);
+  glClearDepthf(1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void SceneRenderer::Prepare(const GraphicsScene& scene, const CameraView& camera) {
+  _drawList.Build(scene, camera.cullingMask);
+  while (_meshes.size() < _drawList.MeshCount()) {
+    _meshes.push_back(std::make_unique<GlMesh>(Mesh::Build(_drawList.MeshShapeAt(_meshes.size()))));
+  }
+  const auto instances = _drawList.Instances();
+  Upload(_instanceBuffer, _instanceCapacity, instances.data(), instances.size_bytes());
+  const auto shadows = _drawList.Shadows();
+  if (!shadows.empty()) Upload(_shadowBuffer, _shadowCapacity, shadows.data(), shadows.size_bytes());
+  _viewProjection = camera.ViewProjection();
+}
+
+void SceneRenderer::UseLit() {
+  const SceneLighting& light = _drawList.Lighting();
+  glUseProgram(_lit->Id());
+  glUniformMatrix4fv(_litViewProjection, 1, GL_FALSE, glm::value_ptr(_viewProjection));
+  glUniform3fv(_litTowardLight, 1, glm::value_ptr(light.towardLight));
+  glUniform3fv(_litLightColor, 1, glm::value_ptr(light.lightColor));
+  glUniform3fv(_litSky, 1, glm::value_ptr(light.ambientSky));
+  glUniform3fv(_litGround, 1, glm::value_ptr(light.ambientGround));
+  // The world is left-handed, so outward faces wind clockwise on screen.
+  glFrontFace(GL_CW);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+}
+
+void SceneRenderer::DrawBatches(bool transparent) {
+  for (const DrawBatch& b : _drawList.Batches()) {
+    if (b.transparent != transparent) continue;
+    const GlMesh& mesh = *_meshes[b.mesh];
+    mesh.BindInstances(_instanceBuffer, b.first);
+    mesh.Draw(b.count);
+  }
+}
+
+void SceneRenderer::DrawOpaque() {
+  UseLit();
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  DrawBatches(false);
+
+  const auto shadows = _drawList.Shadows();
+  if (!shadows.empty()) {
+    glUseProgram(_shadow->Id());
+    glUniformMatrix4fv(_shadowViewProjection, 1, GL_FALSE, glm::value_ptr(_viewProjection));
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2.0f, -4.0f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ZERO, GL_SRC_COLOR);  // multiply: darkens whatever lies below, never tints
+    glBindVertexArray(_discVao);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(shadows.size()));
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawTransparent() {
+  UseLit();
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawBatches(true);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+}  // namespace cs

@@ -1,0 +1,35 @@
+#include "platform/camera/VirtualCamera.h"
+
+#include <cmath>
+#include <glm/gtx/quaternion.hpp>
+
+#include "platform/camera/CameraSystem.h"
+#include "platform/scene/World.h"
+
+namespace cs {
+
+CameraState VirtualCamera::State() const {
+  const Node& node = GetNode();
+  CameraState state{node.Position(), node.Rotation(), fieldOfView};
+  if (const Node* f = follow.Get()) state.position = f->Position() + followOffset;
+  if (const Node* target = lookAt.Get()) {
+    const glm::vec3 dir = target->Position() - state.position;
+    if (glm::dot(dir, dir) > 1e-12f) {
+      const glm::vec3 forward = glm::normalize(dir);
+      // Looking straight down or up: any horizontal up keeps the rotation defined.
+      const glm::vec3 up = std::abs(forward.y) > 0.9999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+      state.rotation = glm::quatLookAtLH(forward, up);
+    }
+  }
+  return state;
+}
+
+void VirtualCamera::OnEnable() {
+  if (CameraSystem* system = GetWorld().GetSystem<CameraSystem>()) system->AddVirtualCamera(*this);
+}
+
+void VirtualCamera::OnDisable() {
+  if (CameraSystem* system = GetWorld().GetSystem<CameraSystem>()) system->RemoveVirtualCamera(*this);
+}
+
+}  // namespace cs

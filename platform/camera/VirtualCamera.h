@@ -1,0 +1,37 @@
+// VirtualCamera: a view the main camera can be switched to (a station's close-up, the player's
+// follow view). It draws nothing itself; the CameraSystem moves the main camera onto it.
+//
+// A virtual camera is live while its node is active in the scene and the component is enabled.
+// Among the live ones the highest `priority` wins; among equal priorities (the usual case: every
+// one defaults to 10) the one that went live most recently wins. So switching a station's camera
+// node on takes the view over, and switching it off hands the view back to whichever was live
+// before.
+//
+// Its pose is its node's world pose, with two optional overrides: with `follow` set the position is
+// the followed node's world position plus `followOffset` (world axes), with `lookAt` set the
+// camera turns to face that node. Targets are weak: a destroyed target simply stops overriding.
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/camera/CameraState.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
+
+namespace cs {
+
+class VirtualCamera final : public Component {
+ public:
+  int priority = 10;
+  float fieldOfView = 60.0f;  ///< vertical, degrees
+  Weak<Node> follow;
+  glm::vec3 followOffset{0.0f};
+  Weak<Node> lookAt;
+
+  /// The pose and field of view the main camera takes while this camera wins.
+  CameraState State() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace cs

@@ -1,0 +1,28 @@
+#include "progression/LevelValue.h"
+
+#include <stdexcept>
+
+#include "progression/SaveManager.h"
+
+namespace cs {
+
+void LevelValue::Init(int idNumber) {
+  sampleName += "_id";
+  sampleName += std::to_string(idNumber);
+  _level = SaveManager::GetIntProperty(sampleName, defaultValue);
+}
+
+ObservableValue<int>& LevelValue::Level() const {
+  if (!_level) {
+    throw std::logic_error("level value \"" + sampleName +
+                           "\" was used before the level-value manager bound it (is it missing from its list, "
+                           "or did a component read it before the manager set up?)");
+  }
+  return *_level;
+}
+
+Subscription LevelValue::Subscribe(std::function<void(int)> onNext) {
+  return Level().Subscribe([fn = std::move(onNext)](const int& value) { fn(value); });
+}
+
+}  // namespace cs

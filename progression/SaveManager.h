@@ -1,0 +1,89 @@
+// SaveManager: observable holders in front of the settings store.
+//
+// Ask once for the holder of a key and get one that already carries the stored value (or the
+// given default when the store has none); from then on every change of the holder is written to
+// the store by itself. The writer is attached with the observable's call-at-subscription, so the
+// loaded value (or the default) is written back the moment the holder is made: after the first
+// request the store always holds the key. Setting a holder to the value it has writes nothing.
+//
+// Forms in the store:
+//   int, float, string  – the store's own typed entry; written without a flush (the store
+//                         persists those on its own schedule and on every flush).
+//   any other T         – the compact JSON text of the value in a string entry, written and then
+//                         flushed at once (a flush also carries every pending int/float/string).
+// Unreadable or absent JSON yields the default, which then replaces the text and is flushed.
+//
+// One holder per key and type for the whole run; a second request ignores its default. The
+// registry lives in the process context (a test starts from nothing with ProcessContext::Reset);
+// holders are shared, so a reference kept past a reset stays valid but is no longer listed.
+// Writers look the store up at each write (Settings::Store()). Main thread only.
+#pragma once
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/storage/Settings.h"
+#include "progression/PropertyList.h"
+
+namespace cs {
+
+class SaveManager {
+ public:
+  SaveManager() = delete;
+
+  static PropertyList<int>::Holder GetIntProperty(std::string_view id, int defaultValue = 0);
+  static PropertyList<float>::Holder GetFloatProperty(std::string_view id, float defaultValue = 0.0f);
+  static PropertyList<std::string>::Holder GetStringProperty(std::string_view id, std::string defaultValue = {});
+
+  /// A holder of any JSON-serialisable T in a list the caller owns, stored as compact JSON.
+  template <class T>
+  static typename PropertyList<T>::Holder GetAnyProperty(PropertyList<T>& propertyList, std::string_view id,
+                                                         T defaultValue) {
+    if (auto found = propertyList.Find(id)) return found;
+    return CreateAny<T>(propertyList, id, std::move(defaultValue));
+  }
+
+  /// Every float, then int, then string holder, each in creation order, one per line as
+  /// "key:\tvalue\n". Floats use the shortest text that reads back to the same value.
+  static std::string GetLogString();
+
+ private:
+  static PropertyList<int>::Holder CreateInt(std::string_view id, int defaultValue);
+  static PropertyList<float>::Holder CreateFloat(std::string_view id, float defaultValue);
+  static PropertyList<std::string>::Holder CreateString(std::string_view id, std::string defaultValue);
+
+  template <class T>
+  static typename PropertyList<T>::Holder CreateAny(PropertyList<T>& propertyList, std::string_view id,
+                                                    T defaultValue) {
+    auto holder = std::make_shared<ObservableValue<T>>(defaultValue);
+    propertyList.Add(std::string(id), holder);
+    holder->SetValue(LoadAny<T>(id, std::move(defaultValue)));
+    holder->Subscribe([key = std::string(id)](const T& value) { SaveAny<T>(key, value); });
+    return holder;
+  }
+
+  template <class T>
+  static T LoadAny(std::string_view id, T defaultValue) {
+    const std::string text = Settings::Store().GetString(id);
+    const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded()) return defaultValue;
+    try {
+      return parsed.get<T>();
+    } catch (const std::exception&) {
+      return defaultValue;
+    }
+  }
+
+  template <class T>
+  static void SaveAny(std::string_view id, const T& value) {
+    SettingsStore& store = Settings::Store();
+    store.SetString(id, nlohmann::json(value).dump());
+    // A failed flush keeps the values in memory and the previous save intact; the store retries
+    // on its next flush, so there is nothing better to do here.
+    (void)store.Flush();
+  }
+};
+
+}  // namespace cs

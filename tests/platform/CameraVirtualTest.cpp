@@ -1,0 +1,180 @@
+// Virtual cameras (who wins, blending the main camera onto the winner) and the follow rig.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/camera/Camera.h"
+#include "platform/camera/CameraSystem.h"
+#include "platform/camera/FollowRig.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/scene/World.h"
+
+namespace cs {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+::testing::AssertionResult Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+  if (glm::all(glm::epsilonEqual(a, b, eps))) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
+                                       << ", " << b.z << ")";
+}
+bool SameRotation(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 1.0f - 1e-6f; }
+
+class VirtualCameraTest : public ::testing::Test {
+ protected:
+  VirtualCameraTest() {
+    system = &world.AddSystem<CameraSystem>();
+    Node& node = world.CreateNode("Main Camera");
+    node.SetTag("MainCamera");
+    main = &node.AddComponent<Camera>();
+  }
+
+  // A virtual camera whose node starts inactive, as station cameras do.
+  VirtualCamera& MakeVirtual(const char* name, glm::vec3 position, glm::vec3 euler, float fov = 60.0f) {
+    Node& node = world.CreateNode(name);
+    node.SetActive(false);
+    node.SetPosition(position);
+    node.SetEulerAngles(euler);
+    auto& v = node.AddComponent<VirtualCamera>();
+    v.fieldOfView = fov;
+    return v;
+  }
+  Node& MainNode() { return main->GetNode(); }
+  bool Shows(const VirtualCamera& v) {
+    const CameraState s = v.State();
+    return Near(MainNode().Position(), s.position) && SameRotation(MainNode().Rotation(), s.rotation) &&
+           main->fieldOfView == s.fieldOfView;
+  }
+
+  World world;
+  CameraSystem* system = nullptr;
+  Camera* main = nullptr;
+};
+
+TEST_F(VirtualCameraTest, MostRecentlyActivatedLiveCameraWinsAndTheMainCameraBlendsToIt) {
+  VirtualCamera& shop = MakeVirtual("shop", {0, 10, -8}, {50, 0, 0}, 60.0f);
+  VirtualCamera& station = MakeVirtual("station", {6, 3, 2}, {20, -90, 0}, 40.0f);
+
+  shop.GetNode().SetActive(true);
+  world.Step(kDt);
+  EXPECT_TRUE(Shows(shop)) << "the first view the scene has is cut to";
+  EXPECT_FALSE(system->IsBlending());
+
+  station.GetNode().SetActive(true);
+  EXPECT_EQ(system->LiveCamera(world), &station);
+  world.StepFrames(15, kDt);  // 0.25 s: half way through the ease in-out
+  EXPECT_TRUE(system->IsBlending());
+  EXPECT_TRUE(Near(MainNode().Position(), glm::mix(shop.State().position, station.State().position, 0.5f), 1e-3f));
+  EXPECT_NEAR(main->fieldOfView, 50.0f, 1e-3f);
+  world.StepFrames(15, kDt);  // 0.5 s in all
+  EXPECT_FALSE(system->IsBlending());
+  EXPECT_TRUE(Shows(station)) << "the blend ends exactly on the winner";
+
+  // Re-activating the older camera makes it the most recent; switching it off hands back.
+  shop.GetNode().SetActive(false);
+  shop.GetNode().SetActive(true);
+  EXPECT_EQ(system->LiveCamera(world), &shop);
+  world.Advance(0.5f, kDt);
+  EXPECT_TRUE(Shows(shop));
+  shop.SetEnabled(false);
+  EXPECT_EQ(system->LiveCamera(world), &station);
+  world.Advance(0.5f, kDt);
+  EXPECT_TRUE(Shows(station));
+}
+
+TEST_F(VirtualCameraTest, HigherPriorityWinsOverMoreRecent) {
+  VirtualCamera& important = MakeVirtual("important", {1, 1, 1}, {});
+  VirtualCamera& recent = MakeVirtual("recent", {2, 2, 2}, {});
+  important.priority = 20;
+  important.GetNode().SetActive(true);
+  recent.GetNode().SetActive(true);
+  EXPECT_EQ(system->LiveCamera(world), &important);
+}
+
+TEST_F(VirtualCameraTest, WithoutALiveVirtualCameraTheMainCameraStaysPut) {
+  MainNode().SetPosition({3, 4, 5});
+  world.StepFrames(3, kDt);
+  EXPECT_TRUE(Near(MainNode().Position(), {3, 4, 5}));
+
+  VirtualCamera& a = MakeVirtual("a", {0, 10, 0}, {90, 0, 0});
+  VirtualCamera& b = MakeVirtual("b", {10, 0, 0}, {0, -90, 0});
+  a.GetNode().SetActive(true);
+  world.Step(kDt);
+  b.GetNode().SetActive(true);
+  world.StepFrames(10, kDt);  // part way from a to b
+  b.GetNode().SetActive(false);
+  a.GetNode().SetActive(false);
+  const glm::vec3 stopped = MainNode().Position();
+  world.StepFrames(30, kDt);
+  EXPECT_TRUE(Near(MainNode().Position(), stopped)) << "a blend cut short leaves the camera where it got to";
+  EXPECT_FALSE(system->IsBlending());
+
+  a.GetNode().SetActive(true);  // coming back after a gap blends rather than cuts
+  world.Step(kDt);
+  EXPECT_TRUE(system->IsBlending());
+}
+
+TEST_F(VirtualCameraTest, TargetsOverrideThePoseAndAreTrackedDuringTheBlend) {
+  Node& player = world.CreateNode("player");
+  VirtualCamera& start = MakeVirtual("start", {0, 20, 0}, {90, 0, 0});
+  VirtualCamera& follow = MakeVirtual("follow", {}, {});
+  follow.follow = &player;
+  follow.followOffset = {0, 8, -6};
+  follow.lookAt = &player;
+  start.GetNode().SetActive(true);
+  world.Step(kDt);
+  follow.GetNode().SetActive(true);
+  world.StepFrames(10, kDt);
+  player.SetPosition({4, 0, 4});  // the player walks during the blend
+  world.Advance(0.5f, kDt);
+  EXPECT_TRUE(Near(MainNode().Position(), {4, 8, -2}));
+  EXPECT_TRUE(Near(MainNode().Forward(), glm::normalize(glm::vec3(0, -8, 6))));
+
+  player.Destroy();
+  world.Step(kDt);
+  EXPECT_TRUE(Near(follow.State().position, follow.GetNode().Position())) << "a destroyed target stops overriding";
+}
+
+TEST_F(VirtualCameraTest, VirtualCamerasLiveBeforeTheSystemWasAddedCountAsOlder) {
+  World late;
+  Node& camNode = late.CreateNode("cam");
+  camNode.SetTag("MainCamera");
+  camNode.AddComponent<Camera>();
+  VirtualCamera& early = late.CreateNode("early").AddComponent<VirtualCamera>();
+  CameraSystem& sys = late.AddSystem<CameraSystem>();
+  VirtualCamera& after = late.CreateNode("after").AddComponent<VirtualCamera>();
+  EXPECT_EQ(sys.LiveCamera(late), &after);
+  after.SetEnabled(false);
+  EXPECT_EQ(sys.LiveCamera(late), &early);
+}
+
+TEST_F(VirtualCameraTest, FollowRigSnapsOnEnableThenFollowsWithSmoothing) {
+  Node& player = world.CreateNode("player");
+  player.SetPosition({1, 0, 2});
+  Node& rigNode = world.NewNode("rig");
+  auto& rig = rigNode.AddComponent<FollowRig>();
+  rig.target = &player;
+  rig.offset = {0, 9, -7};
+  rig.lookOffset = {0, 1, 0};
+  rig.smoothTime = 0.2f;
+  rigNode.AddComponent<VirtualCamera>();
+  world.Spawn(rigNode);
+  world.Step(kDt);
+  EXPECT_TRUE(Near(rigNode.Position(), {1, 9, -5})) << "first step snaps";
+  EXPECT_TRUE(Near(rigNode.Forward(), glm::normalize(glm::vec3(0, -8, 7))));
+  EXPECT_TRUE(Near(MainNode().Position(), {1, 9, -5})) << "the main camera shows the rig's virtual camera";
+
+  player.SetPosition({5, 0, 2});
+  world.Step(kDt);
+  const float x = rigNode.Position().x;
+  EXPECT_GT(x, 1.0f);
+  EXPECT_LT(x, 5.0f) << "smoothing lags behind a jump";
+  world.Advance(3.0f, kDt);
+  EXPECT_TRUE(Near(rigNode.Position(), {5, 9, -5}, 1e-3f));
+  EXPECT_TRUE(Near(rigNode.Forward(), glm::normalize(glm::vec3(0, -8, 7)), 1e-3f)) << "aims at the target";
+}
+
+}  // namespace
+}  // namespace cs
