@@ -1,0 +1,91 @@
+#include "goods/ItemShelves.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "characters/Worker.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Node.h"
+#include "progression/SceneDataError.h"
+
+namespace cs {
+
+namespace {
+// The worker a collider stands for: the worker's own `col` when it names one (a worker may carry
+// other colliders, which must not make it arrive twice), else any collider on or below it.
+Worker* WorkerOf(const Collider& other) {
+  Worker* worker = other.GetNode().GetComponentInParent<Worker>();
+  if (worker == nullptr) {
+    if (const Rigidbody* body = other.AttachedRigidbody()) worker = body->GetNode().GetComponentInParent<Worker>();
+  }
+  if (worker != nullptr && worker->col != nullptr && worker->col != &other) return nullptr;
+  return worker;
+}
+}  // namespace
+
+void ItemShelves::Init() {
+  if (_initialized) return;
+  if (std::none_of(itemPoints.begin(), itemPoints.end(), [](const Node* p) { return p != nullptr; })) {
+    throw SceneDataError("ItemShelves \"" + GetNode().Name() + "\": itemPoints is empty (the shelf receives goods)");
+  }
+  _initialized = true;
+  Item::Init();
+  ClearItemPointChild();
+}
+
+Node* ItemShelves::GetAnyPoint() {
+  if (itemPoints.empty()) return nullptr;
+  // Wraps instead of overflowing; the sequence of points stays the same for a fixed count.
+  if (anyPointCounter < 0 || anyPointCounter == INT_MAX) anyPointCounter = 0;
+  ++anyPointCounter;
+  return itemPoints[static_cast<std::size_t>(anyPointCounter) % itemPoints.size()];
+}
+
+void ItemShelves::Update() { GetItemFromWorker(DeltaTime()); }
+
+void ItemShelves::GetItemFromWorker(float dt) {
+  std::erase_if(_workers, [](const Weak<Worker>& w) { return !w; });
+  // By index: placing a piece runs callbacks, which may change who stands here.
+  for (std::size_t i = 0; i < _workers.size(); ++i) {
+    // Checked per worker: once the shelf fills up, the rest keep their pieces and their timers.
+    if (IsMax()) return;
+    Worker* worker = _workers[i].Get();
+    if (worker == nullptr || worker->MyItemCount() <= 0) continue;
+    worker->SumEventTimer(dt * kTakeRate);
+    if (!worker->IsCompleteTimer()) continue;
+    worker->ResetEventTimer();
+    SetItem(worker->ItemPop(myID), kPlaceTime);
+  }
+}
+
+void ItemShelves::SetItem(Item* item, float animationTime) {
+  if (item == nullptr) return;
+  item->SetMyShelves(this);
+  item->GetNode().SetActive(true);
+  StackItem(item, nullptr, animationTime, 3.0f);
+  OnAddShelvesItem.Invoke();
+}
+
+void ItemShelves::OnTriggerEnter(Collider& other) {
+  if (Worker* worker = WorkerOf(other)) AddInviteWorker(*worker);
+}
+
+void ItemShelves::OnTriggerExit(Collider& other) {
+  if (Worker* worker = WorkerOf(other)) RemoveWorker(*worker);
+}
+
+void ItemShelves::AddInviteWorker(Worker& worker) {
+  worker.ResetEventTimer();
+  worker.SetGaugeActive(false, -1);
+  if (std::find(_workers.begin(), _workers.end(), &worker) == _workers.end()) _workers.emplace_back(&worker);
+}
+
+void ItemShelves::RemoveWorker(Worker& worker) {
+  worker.SetGaugeActive(false, -1);
+  worker.ResetEventTimer();
+  std::erase_if(_workers, [&worker](const Weak<Worker>& w) { return w == &worker; });
+}
+
+}  // namespace cs

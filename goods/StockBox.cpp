@@ -1,0 +1,112 @@
+#include "goods/StockBox.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <string_view>
+
+#include "characters/Worker.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Node.h"
+#include "platform/ui/Text.h"
+#include "progression/LevelDesigner.h"
+#include "progression/SceneDataError.h"
+
+namespace cs {
+
+namespace {
+// The worker a collider stands for: the worker's own `col` when it names one (a worker may carry
+// other colliders, which must not make it arrive twice), else any collider on or below it.
+Worker* WorkerOf(const Collider& other) {
+  Worker* worker = other.GetNode().GetComponentInParent<Worker>();
+  if (worker == nullptr) {
+    if (const Rigidbody* body = other.AttachedRigidbody()) worker = body->GetNode().GetComponentInParent<Worker>();
+  }
+  if (worker != nullptr && worker->col != nullptr && worker->col != &other) return nullptr;
+  return worker;
+}
+
+bool HasItemPoint(const std::vector<Node*>& points) {
+  return std::any_of(points.begin(), points.end(), [](const Node* p) { return p != nullptr; });
+}
+}  // namespace
+
+void StockBox::Init() {
+  if (_initialized) return;
+  if (!HasItemPoint(itemPoints)) {
+    throw SceneDataError("StockBox \"" + GetNode().Name() + "\": itemPoints is empty (the box receives goods)");
+  }
+  _initialized = true;
+  Item::Init();
+  ClearItemPointChild();
+  AddOnChangeItemCount([this] { RefreshCountText(maxItemCount.Value()); });
+  maxItemCount.Subscribe([this](const int& capacity) { RefreshCountText(capacity); }).AddTo(GetNode());
+  RefreshCountText(maxItemCount.Value());
+}
+
+void StockBox::RefreshCountText(int capacity) {
+  if (countText == nullptr) return;
+  // "count/capacity" written into a stack buffer: the label's string keeps its capacity.
+  char buffer[32];
+  char* const end = buffer + sizeof buffer;
+  char* p = std::to_chars(buffer, end, MyItemCount()).ptr;
+  *p++ = '/';
+  p = std::to_chars(p, end, capacity).ptr;
+  countText->SetText(std::string_view(buffer, static_cast<std::size_t>(p - buffer)));
+}
+
+void StockBox::AddItem(Item* item, Action action, float animationTime, float jumpPower) {
+  if (item == nullptr) return;
+  StackItem(item, std::move(action), animationTime, jumpPower);
+  item->SetMyShelves(nullptr);
+}
+
+void StockBox::Update() { HandOut(DeltaTime()); }
+
+void StockBox::HandOut(float dt) {
+  std::erase_if(_workers, [](const Weak<Worker>& w) { return !w; });
+  if (MyItemCount() == 0) {
+    for (const Weak<Worker>& w : _workers) w->ResetEventTimer();
+    return;
+  }
+  const float rate = LevelDesigner::Instance().getItemSpeed;
+  // By index: stacking runs callbacks, which may change who stands here.
+  for (std::size_t i = 0; i < _workers.size(); ++i) {
+    Worker* worker = _workers[i].Get();
+    if (worker == nullptr) continue;
+    // Without a carried box the piece would have nowhere to go: wait as if the box were full.
+    if (worker->myBox == nullptr || worker->IsBoxMax()) {
+      worker->ResetEventTimer();
+      continue;
+    }
+    worker->SumEventTimer(dt * rate);
+    if (!worker->IsCompleteTimer()) continue;
+    worker->ResetEventTimer();
+    // A box that ran empty earlier in this frame has nothing more to give.
+    if (MyItemCount() == 0) continue;
+    worker->StackItem(ItemPop(), nullptr, kHandOutTime);
+  }
+}
+
+void StockBox::OnTriggerEnter(Collider& other) {
+  if (Worker* worker = WorkerOf(other)) AddInviteWorker(*worker);
+}
+
+void StockBox::OnTriggerExit(Collider& other) {
+  if (Worker* worker = WorkerOf(other)) RemoveWorker(*worker);
+}
+
+void StockBox::AddInviteWorker(Worker& worker) {
+  worker.SetGaugeActive(true, myID);
+  worker.ResetEventTimer();
+  if (std::find(_workers.begin(), _workers.end(), &worker) == _workers.end()) _workers.emplace_back(&worker);
+}
+
+void StockBox::RemoveWorker(Worker& worker) {
+  worker.SetGaugeActive(false, myID);
+  worker.ResetEventTimer();
+  std::erase_if(_workers, [&worker](const Weak<Worker>& w) { return w == &worker; });
+}
+
+}  // namespace cs
