@@ -1,0 +1,136 @@
+#include "stations/PlayerStand.h"
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/World.h"
+#include "platform/tween/TweenManager.h"
+
+namespace cs {
+
+namespace {
+// The worker a collider stands for: the worker's own `col` when it names one (a worker may carry
+// other colliders, which must not make it arrive or leave twice), else any collider on or below it.
+Worker* WorkerOf(const Collider& other) {
+  Worker* worker = other.GetNode().GetComponentInParent<Worker>();
+  if (worker == nullptr) {
+    if (const Rigidbody* body = other.AttachedRigidbody()) worker = body->GetNode().GetComponentInParent<Worker>();
+  }
+  if (worker != nullptr && worker->col != nullptr && worker->col != &other) return nullptr;
+  return worker;
+}
+}  // namespace
+
+bool PlayerStand::IsPlayerWorker(const Worker& worker) { return worker.GetNode().CompareTag(PlayerTag); }
+
+bool PlayerStand::IsActive() const {
+  const Worker* worker = CurrentWorker();
+  return worker != nullptr && worker->GetNode().ActiveInHierarchy();
+}
+
+bool PlayerStand::IsPlayer() const {
+  const Worker* worker = CurrentWorker();
+  return worker != nullptr && IsPlayerWorker(*worker);
+}
+
+void PlayerStand::SetNodeActive(Node* node, bool active) {
+  if (node != nullptr) node->SetActive(active);
+}
+
+void PlayerStand::Init() { SetNodeActive(vCam, false); }
+
+void PlayerStand::OnDestroy() {
+  // The timer's completion would take the player into a station that is gone.
+  KillInviteTimer();
+}
+
+void PlayerStand::OnTriggerEnter(Collider& other) {
+  Worker* worker = WorkerOf(other);
+  if (worker == nullptr) return;
+  if (isAdditiveObject && !IsPlayerWorker(*worker)) return;
+  SetWorker(*worker);
+}
+
+void PlayerStand::OnTriggerExit(Collider& other) {
+  Worker* worker = WorkerOf(other);
+  if (worker == nullptr) return;
+  if (isAdditiveObject && !IsPlayerWorker(*worker)) return;
+  GameEnd(worker);
+}
+
+void PlayerStand::SetWorker(Worker& worker) {
+  const bool isPlayer = IsPlayerWorker(worker);
+  Worker* current = CurrentWorker();
+  // Staff passing through never take the station from the player: sent Idle, the player could not
+  // walk again until the next station game.
+  if (!isPlayer && current != nullptr && current != &worker && IsPlayerWorker(*current)) return;
+
+  if (current != nullptr && current != &worker) {
+    OnCancel.Invoke();
+    // OnCancel may have released it already; only the worker that was displaced goes Idle.
+    if (Worker* displaced = _currentWorker.Get(); displaced == current) displaced->ChangeMode(Worker::Mode::Idle);
+  }
+  if (Worker* reserved = ReserveWorker()) {
+    _reserveWorker.Reset();
+    if (reserved != &worker) reserved->ChangeMode(Worker::Mode::Idle);
+  }
+  if (isPlayer) {
+    StartInviteTimer(worker);
+    return;
+  }
+  InteractiveWorker(worker);
+  if (hideStandPoint) SetNodeActive(standPoint, false);
+}
+
+void PlayerStand::StartInviteTimer(Worker& worker) {
+  worker.SetGaugeActive(true, -1);
+  _currentWorker = Weak<Worker>(&worker);
+  KillInviteTimer();
+  Worker* w = &worker;
+  // Bound to the worker's node, so neither callback outlives the worker; OnDestroy kills it with
+  // the station.
+  _currentInviteTimer = GetWorld()
+                            .Tweens()
+                            .Float(worker.EventTimer(), 1.0f, InviteTime, [w](float value) { w->SetEventTimer(value); })
+                            .SetEase(Ease::Linear)
+                            .SetLink(worker.GetNode())
+                            .OnComplete([this, w] {
+                              _currentInviteTimer = Tween();
+                              InteractiveWorker(*w);
+                              SetNodeActive(vCam, true);
+                              if (!isAdditiveObject) {
+                                w->SetCurrentGame(this);
+                                w->GameStart();
+                              }
+                            });
+}
+
+void PlayerStand::KillInviteTimer() {
+  _currentInviteTimer.Kill();
+  _currentInviteTimer = Tween();
+}
+
+void PlayerStand::InteractiveWorker(Worker& worker) {
+  if (standPoint != nullptr) worker.AbsoluteSet(*standPoint);
+  if (!isAdditiveObject) worker.ChangeMode(eventMode);
+  _currentWorker = Weak<Worker>(&worker);
+  worker.ResetEventTimer();
+  worker.SetGaugeActive(false, -1);
+  OnInviteWorker.Invoke();
+}
+
+void PlayerStand::GameEnd(Worker* worker) {
+  if (worker == nullptr) return;
+  if (IsPlayerWorker(*worker)) {
+    SetNodeActive(vCam, false);
+    worker->SetGaugeActive(false, -1);
+    KillInviteTimer();
+  }
+  worker->ResetEventTimer();
+  if (worker == CurrentWorker()) {
+    OnCancel.Invoke();
+    _currentWorker.Reset();
+  }
+}
+
+}  // namespace cs
