@@ -25,7 +25,8 @@ std::string CommandLineHelp() {
       "usage: cornershop [options]\n"
       "  --headless            run without a window\n"
       "  --seconds N           game seconds to run headless (default 10)\n"
-      "  --time-scale X        game seconds per real second (default 1)\n"
+      "  --time-scale X|max    game seconds per real second (default 1); max: headless, as fast\n"
+      "                        as it runs, printing simulated seconds per second\n"
       "  --save-dir DIR        folder of the save file (default $XDG_DATA_HOME/cornershop)\n"
       "  --dump-state FILE     write a JSON snapshot of the shop at the end ('-' for stdout)\n"
       "  --script FILE         scripted input for the headless runner\n"
@@ -35,6 +36,9 @@ std::string CommandLineHelp() {
       "  --fullscreen          start in fullscreen (F11 toggles)\n"
       "  --bench-render S      render S seconds unpaced and print frame rate and frame times\n"
       "  --demo-cubes N        add N spinning cubes to the demo scene\n"
+      "  --color-check N       start with colour check N: 0 off, 1-3 colour-vision checks, 4 grey\n"
+      "                        (the C key steps through them in the game)\n"
+      "  --dev                 development keys: Q reloads the scene\n"
       "  --help                show this text\n",
       ShopContentVersion());
 }
@@ -57,6 +61,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--seconds" || a == "--time-scale") {
       if (!value(v)) return fail(fmt::format("{} needs a number", a));
+      if (a == "--time-scale" && v == "max") {
+        o.timeScaleMax = true;
+        continue;
+      }
       double d = 0;
       if (!ParseNumber(v, d) || d < 0) return fail(fmt::format("{}: \"{}\" is not a number of zero or more", a, v));
       if (a == "--seconds") {
@@ -75,6 +83,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file name");
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--dev") {
+      o.dev = true;
+    } else if (a == "--color-check") {
+      double d = 0;
+      if (!value(v) || !ParseNumber(v, d) || d != std::floor(d) || d < 0 || d > 4) {
+        return fail(v.empty() ? std::string("--color-check needs a mode from 0 to 4")
+                              : fmt::format("--color-check: \"{}\" is not a mode from 0 to 4", v));
+      }
+      o.colorCheck = static_cast<int>(d);
     } else if (a == "--at" || a == "--bench-render") {
       if (!value(v)) return fail(fmt::format("{} needs a number of seconds", a));
       double d = 0;
@@ -102,11 +119,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (atGiven && o.screenshot.empty()) return fail("--at needs --screenshot");
+  if (o.timeScaleMax && !o.headless) return fail("--time-scale max needs --headless (a window plays in real time)");
   if (o.headless && (!o.screenshot.empty() || o.benchRender > 0)) {
     return fail(fmt::format("{} draws the game and cannot run --headless",
                             o.screenshot.empty() ? "--bench-render" : "--screenshot"));
   }
   if (!o.screenshot.empty() && o.benchRender > 0) return fail("--screenshot and --bench-render are separate runs");
+  if (o.headless && o.colorCheck > 0) return fail("--color-check draws the game and cannot run --headless");
   return {o, {}};
 }
 

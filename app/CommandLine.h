@@ -17,6 +17,8 @@ struct CommandLineOptions {
   bool headless = false;
   double seconds = 10.0;      ///< game seconds to run (headless)
   float timeScale = 1.0f;
+  bool timeScaleMax = false;  ///< --time-scale max: headless frames as fast as the machine runs them
+  bool summary = false;       ///< print a short summary at the end of a headless run
   float frameStep = 1.0f / 60.0f;  ///< real seconds per headless frame
   std::string saveDir;        ///< empty: the default save folder
   std::string dumpState;      ///< empty: no dump; "-": standard output
@@ -29,6 +31,8 @@ struct CommandLineOptions {
   bool fullscreen = false;
   double benchRender = 0.0;   ///< > 0: render that many seconds without pacing and print frame times
   int demoCubes = 0;          ///< extra spinning cubes in the demo scene (render measurements)
+  int colorCheck = 0;         ///< colour-check mode at start: 0 off, 1..3 colour-vision checks, 4 grey
+  bool dev = false;           ///< development keys (Q reloads the scene)
 };
 
 struct ParseResult {

@@ -1,7 +1,9 @@
 // HeadlessRunner: runs the shop without a window for a number of game seconds and writes a JSON
-// snapshot of it. Used by tests, bots and benchmarks.
+// snapshot of it. Used by tests, bots, benchmarks and by the play command on a machine without a
+// display. The snapshot's format is documented in docs/headless.md.
 #pragma once
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/CommandLine.h"
 
@@ -11,7 +13,10 @@ class World;
 
 /// Runs the shop as the options say; returns the process exit status.
 int RunHeadless(const CommandLineOptions& options);
-/// The snapshot the runner writes: time, frame count, scene and every node's name, position and activity.
+/// The snapshot: time, every saved value by key, every container's count and capacity, where each
+/// goods kind is, the player, the unpacking station and the truck.
 nlohmann::json DumpState(const World& world);
+/// A few lines for a person: game time, where the goods are, the player and the truck.
+std::string SummaryText(const nlohmann::json& state);
 
 }  // namespace cs

@@ -25,7 +25,7 @@ CameraView CameraView::LookingAt(const glm::vec3& eye, const glm::vec3& target, 
   return v;
 }
 
-CameraView MainCameraView(World& world, float aspect) {
+CameraView MainCameraView(const World& world, float aspect) {
   const Camera* camera = Camera::Main(world);
   if (camera == nullptr) {
     return CameraView::LookingAt({0.0f, 9.0f, -10.0f}, {0.0f, 0.0f, 1.0f}, 45.0f, aspect, 0.1f, 200.0f);

@@ -30,6 +30,6 @@ struct CameraView {
 /// The view of the world's main camera (Camera::Main: its pose, field of view, clip planes, culling
 /// mask and background) for a picture of the given aspect (width / height); a fixed overview of the
 /// origin when the world has no camera.
-CameraView MainCameraView(World& world, float aspect);
+CameraView MainCameraView(const World& world, float aspect);
 
 }  // namespace cs

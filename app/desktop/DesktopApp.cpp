@@ -9,18 +9,23 @@
 #include <thread>
 #include <vector>
 
-#include "app/desktop/CameraView.h"
+#include "app/desktop/ColorCheckControl.h"
 #include "app/desktop/DemoScene.h"
 #include "app/desktop/DesktopWindow.h"
 #include "app/desktop/FramePacer.h"
 #include "app/desktop/FrameTimes.h"
+#include "app/desktop/GlRenderContext.h"
 #include "app/desktop/OffscreenTarget.h"
 #include "app/desktop/SceneRenderer.h"
+#include "app/desktop/UIRenderer.h"
 #include "platform/graphics/DisplaySettings.h"
 #include "platform/graphics/GraphicsScene.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/render/RenderPipeline.h"
 #include "platform/scene/World.h"
+#include "platform/ui/UISystem.h"
+#include "presentation/Reloader.h"
 
 namespace cs {
 
@@ -33,8 +38,6 @@ constexpr int kScreenshotSamples = 4;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-float Aspect(glm::ivec2 size) { return size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1.0f; }
-
 int Fail(const std::string& message) {
   std::fprintf(stderr, "cornershop: %s\n", message.c_str());
   return 1;
@@ -43,14 +46,38 @@ int Fail(const std::string& message) {
 struct Session {
   std::unique_ptr<DesktopWindow> window;
   std::unique_ptr<SceneRenderer> renderer;
+  std::unique_ptr<UIRenderer> ui;
+  std::unique_ptr<GlRenderContext> context;
   std::unique_ptr<World> world;
   GraphicsScene* scene = nullptr;
   Input* input = nullptr;
+  RenderPipeline* pipeline = nullptr;
 };
 
-void Draw(Session& s, glm::ivec2 size) {
+// One frame through the render pipeline into `output` (0: the window).
+void Draw(Session& s, glm::ivec2 size, GLuint output = 0) {
   if (size.x <= 0 || size.y <= 0) return;  // minimised
-  s.renderer->Render(*s.scene, MainCameraView(*s.world, Aspect(size)), size);
+  s.context->BeginFrame(*s.world, output, size);
+  s.pipeline->Render(*s.world, *s.context);
+}
+
+// The systems the desktop draws and reads, after the scene's own: Input and UISystem (in that
+// order, so taps see this frame's pointer) when the scene added none, the render pipeline with
+// the colour check, and with --dev the reload key.
+void AddDesktopSystems(Session& s, const CommandLineOptions& o) {
+  World& world = *s.world;
+  s.input = world.GetSystem<Input>();
+  if (s.input == nullptr) s.input = &world.AddSystem<Input>();
+  if (world.GetSystem<UISystem>() == nullptr) world.AddSystem<UISystem>();
+  s.pipeline = world.GetSystem<RenderPipeline>();
+  if (s.pipeline == nullptr) s.pipeline = &world.AddSystem<RenderPipeline>();
+  ColorCheckControl::Install(world, o.colorCheck);
+  if (o.dev) {
+    Node& dev = world.NewNode("Development keys");
+    dev.SetSurvivesSceneLoad(true);
+    dev.AddComponent<Reloader>();
+    world.Spawn(dev);
+  }
 }
 
 int RunScreenshot(Session& s, const CommandLineOptions& o) {
@@ -61,10 +88,11 @@ int RunScreenshot(Session& s, const CommandLineOptions& o) {
     s.world->Step(kFixedFrame);
   }
   std::string error;
-  auto target = OffscreenTarget::Create(size, kScreenshotSamples, error);
+  // The camera's target is multisampled; the picture it resolves into is not.
+  auto target = OffscreenTarget::Create(size, 0, error);
   if (!target) return Fail(error);
-  target->Bind();
-  Draw(s, size);
+  s.context->SetCameraSamples(kScreenshotSamples);
+  Draw(s, size, target->Framebuffer());
   std::vector<std::uint8_t> rgb;
   target->ReadRgb(rgb);
   if (!WritePng(o.screenshot, size, rgb, error)) return Fail(error);
@@ -108,10 +136,10 @@ int RunBench(Session& s, const CommandLineOptions& o) {
   const DrawList& list = s.renderer->LastDrawList();
   const glm::ivec2 size = s.window->DrawableSize();
   std::printf(
-      "bench-render: %dx%d, %zu instances in %zu draws, %zu blob shadows: %zu frames in %.2f s: mean %.1f FPS, "
-      "frame time p50 %.2f ms, p99 %.2f ms\n",
-      size.x, size.y, list.Instances().size(), list.Batches().size(), list.Shadows().size(), sum.frames, sum.seconds,
-      sum.meanFps, sum.p50Milliseconds, sum.p99Milliseconds);
+      "bench-render: %dx%d, %zu instances in %zu draws, %zu blob shadows, %zu overlay UI quads: "
+      "%zu frames in %.2f s: mean %.1f FPS, frame time p50 %.2f ms, p99 %.2f ms\n",
+      size.x, size.y, list.Instances().size(), list.Batches().size(), list.Shadows().size(), s.ui->LastQuadCount(),
+      sum.frames, sum.seconds, sum.meanFps, sum.p50Milliseconds, sum.p99Milliseconds);
   std::printf("bench-render: %s\n", s.window->Description().c_str());
   std::fflush(stdout);
   return 0;
@@ -183,13 +211,17 @@ int RunDesktop(const CommandLineOptions& options, const SceneSetup& setup) {
   Log::Info("window: {}", s.window->Description());
   s.renderer = SceneRenderer::Create(error);
   if (!s.renderer) return Fail(error);
+  s.ui = UIRenderer::Create(error);
+  if (!s.ui) return Fail(error);
+  // Before the scene: the context registers the shaders the scene's render features look for.
+  s.context = GlRenderContext::Create(*s.renderer, *s.ui, error);
+  if (!s.context) return Fail(error);
 
   s.world = std::make_unique<World>();
   s.world->SetTimeScale(options.timeScale);
   s.scene = &s.world->AddSystem<GraphicsScene>(*s.world);
   if (setup) setup(*s.world);
-  s.input = s.world->GetSystem<Input>();
-  if (s.input == nullptr) s.input = &s.world->AddSystem<Input>();
+  AddDesktopSystems(s, options);
 
   int status = 0;
   if (screenshot) {
@@ -201,6 +233,8 @@ int RunDesktop(const CommandLineOptions& options, const SceneSetup& setup) {
   }
   // The world's components go before the GL objects, and those before the context.
   s.world.reset();
+  s.context.reset();
+  s.ui.reset();
   s.renderer.reset();
   s.window.reset();
   return status;

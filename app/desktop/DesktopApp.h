@@ -1,18 +1,24 @@
 // DesktopApp: the desktop game — a window over a world, its frame loop, screenshots, render bench.
 //
-// RunDesktop makes the world, adds the systems the window feeds (GraphicsScene for drawing and,
-// when the scene set-up has not added one, Input), runs `setup` to build the scene and then one of:
+// RunDesktop opens the window, makes the renderers (scene, UI) and the GL render context (which
+// registers the shader assets), makes the world with a GraphicsScene, runs `setup` to build the
+// scene, then adds what the scene did not: an Input and a UISystem (in that order), a
+// RenderPipeline, the colour check (ColorCheckControl, starting at --color-check), and with --dev
+// the Reloader. Every frame is the pipeline's: each camera renders into its colour target, the
+// passes run by event (the colour check before post-processing), the image is presented and the
+// screen-overlay UI drawn over it. Then one of:
 //   - play (default): frames paced by DisplaySettings (vertical sync, target frame rate), real time
 //     clamped to 0.1 s per World::Step, no steps while the window has no focus;
 //   - --screenshot FILE --at S: S game seconds in fixed steps of 1/60 s in a hidden window, then one
-//     frame rendered offscreen at --width x --height (4x multisampled) and written as a PNG;
+//     frame rendered offscreen at --width x --height (the camera target 4x multisampled) and
+//     written as a PNG;
 //   - --bench-render S: S seconds of frames without vertical sync or pacing, each finished on the
 //     GPU before the next starts, then the mean frame rate and the 50th/99th percentile frame times
 //     on standard output (after 30 warm-up frames).
-// The picture is drawn through the world's main camera (MainCameraView). Returns the process exit
-// status: 0 when done, kDesktopNoWindow with a message on standard error when no window could be
-// opened (no display — in play mode SDL's offscreen fallback counts as none unless SDL_VIDEODRIVER
-// asks for it — or no GL ES 3.0), 1 with a message for other failures (a file not written).
+// Returns the process exit status: 0 when done, kDesktopNoWindow with a message on standard error
+// when no window could be opened (no display — in play mode SDL's offscreen fallback counts as none
+// unless SDL_VIDEODRIVER asks for it — or no GL ES 3.0), 1 with a message for other failures (a
+// file not written, the UI font missing).
 #pragma once
 #include <functional>
 

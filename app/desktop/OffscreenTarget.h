@@ -1,8 +1,8 @@
 // OffscreenTarget: a framebuffer of a fixed size to render a screenshot into.
 //
-// Renders into a multisampled colour + depth target (up to 4 samples, as the driver allows) and
-// resolves into a plain RGBA8 target for reading back, so a screenshot has smooth edges and is
-// the requested size whatever the window is. Needs a current GL context for its whole life.
+// Renders into a multisampled colour + depth target (up to the samples asked for, as the driver
+// allows; 0 makes a plain one) and resolves into a plain RGBA8 target for reading back, so a
+// picture is the requested size whatever the window is. Needs a current GL context for its whole life.
 #pragma once
 #include <GLES3/gl3.h>
 #include <cstdint>
@@ -23,6 +23,8 @@ class OffscreenTarget {
   glm::ivec2 Size() const { return _size; }
   /// Makes this the framebuffer draws go to.
   void Bind() const;
+  /// The framebuffer draws go to (multisampled unless made with 0 samples).
+  GLuint Framebuffer() const { return _drawFramebuffer; }
   /// Resolves the picture and reads it as rows of RGB bytes, top row first.
   void ReadRgb(std::vector<std::uint8_t>& rgb) const;
 

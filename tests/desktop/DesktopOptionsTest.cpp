@@ -20,6 +20,13 @@ TEST(DesktopOptions, ParsesScreenshotBenchAndWindowOptions) {
   ASSERT_TRUE(bench.options) << bench.error;
   EXPECT_EQ(bench.options->benchRender, 5.0);
   EXPECT_TRUE(bench.options->fullscreen);
+  EXPECT_EQ(bench.options->colorCheck, 0);
+  EXPECT_FALSE(bench.options->dev);
+
+  const ParseResult dev = ParseCommandLine({"--color-check", "4", "--dev"});
+  ASSERT_TRUE(dev.options) << dev.error;
+  EXPECT_EQ(dev.options->colorCheck, 4);
+  EXPECT_TRUE(dev.options->dev);
 }
 
 TEST(DesktopOptions, RejectsWhatCannotRunWithAMessageNamingTheFlag) {
@@ -34,6 +41,11 @@ TEST(DesktopOptions, RejectsWhatCannotRunWithAMessageNamingTheFlag) {
       {{"--width", "10"}, "--width"},
       {{"--height", "720.5"}, "--height"},
       {{"--demo-cubes", "many"}, "--demo-cubes"},
+      {{"--color-check"}, "--color-check"},
+      {{"--color-check", "5"}, "--color-check"},
+      {{"--color-check", "-1"}, "--color-check"},
+      {{"--color-check", "1.5"}, "--color-check"},
+      {{"--color-check", "2", "--headless"}, "--color-check"},
   };
   for (const auto& [args, named] : cases) {
     const ParseResult r = ParseCommandLine(args);

@@ -1,0 +1,446 @@
+#include "content/BackYardScene.h"
+
+#include <string>
+
+#include "characters/AnimationProperty.h"
+#include "characters/Player.h"
+#include "characters/PlayerUIManager.h"
+#include "characters/SwipeInput.h"
+#include "content/LevelValues.h"
+#include "content/SceneParts.h"
+#include "content/ShopHud.h"
+#include "content/Templates.h"
+#include "core/GamePresenter.h"
+#include "core/TemplateRegistry.h"
+#include "goods/ItemShelves.h"
+#include "goods/ShelvesManager.h"
+#include "goods/StockBox.h"
+#include "goods/StockBoxManager.h"
+#include "goods/Truck.h"
+#include "platform/animation/Animator.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/FollowRig.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/graphics/DirectionalLight.h"
+#include "platform/navigation/NavFloor.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavObstacle.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Layers.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "progression/BoxCapacityManager.h"
+#include "progression/LevelDesigner.h"
+#include "stations/TruckBox.h"
+#include "stations/Unpacking.h"
+
+namespace cs {
+
+namespace {
+
+using P = SceneParts;
+
+constexpr glm::vec4 kGrass{0.47f, 0.64f, 0.36f, 1};
+constexpr glm::vec4 kConcrete{0.66f, 0.66f, 0.64f, 1};
+constexpr glm::vec4 kTiles{0.88f, 0.84f, 0.76f, 1};
+constexpr glm::vec4 kAsphalt{0.27f, 0.27f, 0.30f, 1};
+constexpr glm::vec4 kLine{0.95f, 0.95f, 0.90f, 1};
+constexpr glm::vec4 kWall{0.93f, 0.90f, 0.84f, 1};
+constexpr glm::vec4 kWallTop{0.55f, 0.36f, 0.25f, 1};
+constexpr glm::vec4 kWood{0.66f, 0.47f, 0.28f, 1};
+constexpr glm::vec4 kWoodDark{0.50f, 0.34f, 0.19f, 1};
+constexpr glm::vec4 kSteel{0.55f, 0.60f, 0.66f, 1};
+constexpr glm::vec4 kShelfBlue{0.26f, 0.48f, 0.72f, 1};
+constexpr glm::vec4 kTruckRed{0.84f, 0.24f, 0.20f, 1};
+constexpr glm::vec4 kTruckWhite{0.95f, 0.95f, 0.93f, 1};
+constexpr glm::vec4 kTyre{0.12f, 0.12f, 0.13f, 1};
+constexpr glm::vec4 kGlass{0.55f, 0.78f, 0.92f, 1};
+constexpr glm::vec4 kShirt{0.16f, 0.50f, 0.86f, 1};
+constexpr glm::vec4 kApron{0.18f, 0.62f, 0.34f, 1};
+constexpr glm::vec4 kSkin{0.96f, 0.78f, 0.62f, 1};
+constexpr glm::vec4 kCap{0.90f, 0.26f, 0.22f, 1};
+constexpr glm::vec4 kGaugeBack{0.12f, 0.12f, 0.14f, 1};
+constexpr glm::vec4 kGaugeGood{0.30f, 0.80f, 0.32f, 1};
+constexpr glm::vec4 kGaugeMarker{0.95f, 0.20f, 0.15f, 1};
+
+/// A wall segment from (x0, z0) to (x1, z1) (axis-aligned), drawn and carved from the mesh.
+void Wall(World& world, Node& parent, const char* name, float x0, float z0, float x1, float z1, float height) {
+  constexpr float kThickness = 0.3f;
+  const glm::vec3 size{x1 - x0 + kThickness, height, z1 - z0 + kThickness};
+  const glm::vec3 centre{(x0 + x1) * 0.5f, height * 0.5f, (z0 + z1) * 0.5f};
+  auto& mesh = P::Mesh(world, parent, name, MeshKind::Box, centre, size, kWall);
+  P::Mesh(world, mesh.GetNode(), "Top", MeshKind::Box, {0, height * 0.5f, 0}, {size.x + 0.02f, 0.06f, size.z + 0.02f},
+          kWallTop);
+  mesh.GetNode().AddComponent<NavObstacle>().size = size;
+}
+
+void BuildGround(World& world, Node& root) {
+  P::Mesh(world, root, "Grass", MeshKind::Plane, {0, -0.02f, 0}, {80, 1, 80}, kGrass);
+  P::Mesh(world, root, "YardFloor", MeshKind::Box, {0, -0.05f, 4.9f}, {20, 0.1f, 13.8f}, kConcrete);
+  P::Mesh(world, root, "ShopFloor", MeshKind::Box, {0, -0.045f, -8.0f}, {20, 0.1f, 12.0f}, kTiles);
+  Node& floor = world.NewNode("NavFloor", &root);
+  auto& nav = floor.AddComponent<NavFloor>();
+  nav.center = {0, -0.05f, -1.1f};
+  nav.size = {19.4f, 0.1f, 25.2f};
+
+  P::Mesh(world, root, "Road", MeshKind::Box, {0, -0.04f, 14.0f}, {80, 0.1f, 3.2f}, kAsphalt);
+  for (int i = -8; i <= 8; ++i) {
+    P::Mesh(world, root, "RoadLine", MeshKind::Box, {static_cast<float>(i) * 4.0f, 0.02f, 14.0f}, {2.0f, 0.02f, 0.16f},
+            kLine);
+  }
+  Wall(world, root, "WallWest", -10, -14, -10, 11.8f, 1.2f);
+  Wall(world, root, "WallEast", 10, -14, 10, 11.8f, 1.2f);
+  Wall(world, root, "WallSouth", -10, -14, 10, -14, 0.6f);
+  Wall(world, root, "FenceNorthWest", -10, 11.8f, -3.0f, 11.8f, 0.6f);
+  Wall(world, root, "FenceNorthEast", 3.0f, 11.8f, 10, 11.8f, 0.6f);
+  // The low wall between back yard and shop, with a doorway in the middle.
+  Wall(world, root, "ShopWallWest", -10, -2, -1.6f, -2, 0.9f);
+  Wall(world, root, "ShopWallEast", 1.6f, -2, 10, -2, 0.9f);
+}
+
+// ---- back-yard stock -------------------------------------------------------------------------
+
+StockBox& BuildStockBox(World& world, Node& root, int kind, glm::vec3 at) {
+  Node& n = world.NewNode(std::string("StockBox") + static_cast<char>('A' + kind), &root);
+  n.SetLocalPosition(at);
+  auto& box = n.AddComponent<StockBox>();
+  box.myID = kind;
+  box.itemHeight = 0.3f;
+  for (int i = 0; i < 4; ++i) {
+    Node& point = world.NewNode("ItemPoint" + std::to_string(i), &n);
+    point.SetLocalPosition({(i % 2 == 0 ? -0.3f : 0.3f), 0.12f, (i < 2 ? -0.3f : 0.3f)});
+    box.itemPoints.push_back(&point);
+  }
+  auto& area = n.AddComponent<BoxCollider>();
+  area.isTrigger = true;
+  area.center = {0, 1, 0};
+  area.size = {3.2f, 2, 3.2f};
+  n.AddComponent<NavObstacle>().size = {1.4f, 0.6f, 1.4f};
+  // An open crate: a floor and four low sides, with a stripe of the goods colour.
+  P::Mesh(world, n, "CrateFloor", MeshKind::Box, {0, 0.05f, 0}, {1.4f, 0.1f, 1.4f}, kWoodDark, true);
+  P::Mesh(world, n, "SideFront", MeshKind::Box, {0, 0.25f, -0.66f}, {1.4f, 0.5f, 0.08f}, kWood);
+  P::Mesh(world, n, "SideBack", MeshKind::Box, {0, 0.25f, 0.66f}, {1.4f, 0.5f, 0.08f}, kWood);
+  P::Mesh(world, n, "SideLeft", MeshKind::Box, {-0.66f, 0.25f, 0}, {0.08f, 0.5f, 1.4f}, kWood);
+  P::Mesh(world, n, "SideRight", MeshKind::Box, {0.66f, 0.25f, 0}, {0.08f, 0.5f, 1.4f}, kWood);
+  P::Mesh(world, n, "Stripe", MeshKind::Box, {0, 0.32f, -0.71f}, {1.0f, 0.12f, 0.02f}, Templates::GoodsColor(kind));
+  Node& area2 = world.NewNode("EventArea", &n);
+  area2.SetLocalPosition({1.05f, 0, 0});
+  box.myEventArea = &area2;
+  box.countText = &ShopHud::CountLabel(world, n, {0, 1.9f, 0});
+  return box;
+}
+
+// ---- shop front ------------------------------------------------------------------------------
+
+ItemShelves& BuildShelf(World& world, Node& root, int kind, glm::vec3 at) {
+  Node& n = world.NewNode(std::string("Shelf") + static_cast<char>('A' + kind), &root);
+  n.SetLocalPosition(at);
+  auto& shelf = n.AddComponent<ItemShelves>();
+  shelf.myID = kind;
+  shelf.itemHeight = 0.3f;
+  shelf.maxItemCount.SetValue(16);
+  for (int i = 0; i < 8; ++i) {
+    Node& point = world.NewNode("ItemPoint" + std::to_string(i), &n);
+    point.SetLocalPosition({-1.23f + 0.35f * static_cast<float>(i), 0.95f, -0.05f});
+    shelf.itemPoints.push_back(&point);
+  }
+  auto& area = n.AddComponent<BoxCollider>();
+  area.isTrigger = true;
+  area.center = {0, 1, 0};
+  area.size = {3.8f, 2, 3.2f};
+  n.AddComponent<NavObstacle>().size = {3.0f, 1.8f, 0.7f};
+  P::Mesh(world, n, "Base", MeshKind::Box, {0, 0.4f, 0}, {3.0f, 0.8f, 0.65f}, kShelfBlue, true);
+  P::Mesh(world, n, "Board", MeshKind::Box, {0, 0.92f, 0}, {3.0f, 0.05f, 0.65f}, kTruckWhite);
+  P::Mesh(world, n, "Back", MeshKind::Box, {0, 1.05f, 0.3f}, {3.0f, 2.1f, 0.06f}, kShelfBlue);
+  P::Mesh(world, n, "Sign", MeshKind::Box, {0, 1.85f, 0.26f}, {1.2f, 0.3f, 0.03f}, Templates::GoodsColor(kind));
+  Text& count = ShopHud::CountLabel(world, n, {0, 2.4f, 0});
+  shelf.AddOnChangeItemCount([&shelf, &count] {
+    count.SetText({}, shelf.MyItemCount());
+    count.text += '/';
+    count.text += std::to_string(shelf.maxItemCount.Value());
+  });
+  count.text = "0/16";
+  return shelf;
+}
+
+// ---- the unpacking station -------------------------------------------------------------------
+
+Node& StationCamera(World& world, Node& parent, const char* name, glm::vec3 at, glm::vec3 lookAt, float fov) {
+  Node& n = world.NewNode(name, &parent);
+  n.SetPosition(at);
+  n.LookAt(lookAt);
+  n.AddComponent<VirtualCamera>().fieldOfView = fov;
+  return n;
+}
+
+Unpacking& BuildStation(World& world, Node& root, StockBox* const stock[3], Node* fullNotice) {
+  Node& n = world.NewNode("Unpacking", &root);
+  n.SetLocalPosition(BackYardScene::kStation);
+  auto& area = n.AddComponent<BoxCollider>();
+  area.isTrigger = true;
+  area.center = {0, 1, 0};
+  area.size = {2.2f, 2, 2.2f};
+  auto& s = n.AddComponent<Unpacking>();
+  s.eventMode = Worker::Mode::PlayUnpacking;
+  s.standPoint = &world.NewNode("StandPoint", &n);
+  P::Mesh(world, *s.standPoint, "Mat", MeshKind::Box, {0, 0.01f, 0}, {1.4f, 0.02f, 1.4f}, {0.95f, 0.78f, 0.20f, 1});
+  s.entryPoint = &world.NewNode("EntryPoint", &n);
+  s.entryPoint->SetLocalPosition({0, 0, -0.6f});
+
+  auto& table = P::Mesh(world, n, "Table", MeshKind::Box, {0, 0.45f, 1.35f}, {2.0f, 0.9f, 0.9f}, kSteel, true);
+  table.GetNode().AddComponent<NavObstacle>().size = {2.0f, 0.9f, 0.9f};
+  s.itemTray = &world.NewNode("ItemTray", &n);
+  s.itemTray->SetLocalPosition({0, 0.9f, 1.35f});
+
+  ItemBox** queues[3] = {&s.selfBoxA, &s.selfBoxB, &s.selfBoxC};
+  for (int k = 0; k < 3; ++k) {
+    Node& q = world.NewNode(std::string("Queue") + static_cast<char>('A' + k), &n);
+    q.SetLocalPosition({-1.6f + 1.6f * static_cast<float>(k), 0, 2.9f});
+    P::Mesh(world, q, "Pallet", MeshKind::Box, {0, 0.07f, 0}, {1.1f, 0.14f, 0.9f}, kWood, true);
+    P::Mesh(world, q, "Tag", MeshKind::Box, {0, 0.08f, -0.46f}, {0.5f, 0.1f, 0.02f}, Templates::GoodsColor(k));
+    auto& box = q.AddComponent<ItemBox>();
+    box.myID = k;
+    box.itemHeight = Templates::kBoxHeight + 0.04f;
+    box.maxItemCount.SetValue(3);
+    Node& column = world.NewNode("Column", &q);
+    column.SetLocalPosition({0, 0.14f, 0});
+    box.itemPoints.push_back(&column);
+    *queues[k] = &box;
+  }
+  Node& queueYard = world.NewNode("QueueYard", &n);
+  queueYard.SetLocalPosition({0, 0, 2.9f});
+  queueYard.AddComponent<NavObstacle>().size = {5.2f, 1.0f, 1.2f};
+  s.stockA = stock[0];
+  s.stockB = stock[1];
+  s.stockC = stock[2];
+
+  // The tape gauge above the tray: a dark bar, the green part from 0.7 on, a red marker.
+  s.gaugeBase = &world.NewNode("TapeGauge", &n);
+  s.gaugeBase->SetLocalPosition({0, 2.0f, 1.2f});
+  P::Mesh(world, *s.gaugeBase, "Bar", MeshKind::Box, {0, 0, 0}, {2.0f, 0.18f, 0.04f}, kGaugeBack);
+  P::Mesh(world, *s.gaugeBase, "Good", MeshKind::Box, {0.7f, 0, -0.01f}, {0.6f, 0.2f, 0.04f}, kGaugeGood);
+  s.gaugeLeft = &world.NewNode("Left", s.gaugeBase);
+  s.gaugeLeft->SetLocalPosition({-1.0f, 0, -0.05f});
+  s.gaugeRight = &world.NewNode("Right", s.gaugeBase);
+  s.gaugeRight->SetLocalPosition({1.0f, 0, -0.05f});
+  s.gaugePoint = &world.NewNode("Marker", s.gaugeBase);
+  s.gaugePoint->SetLocalPosition({-1.0f, 0, -0.05f});
+  P::Mesh(world, *s.gaugePoint, "Needle", MeshKind::Box, {0, 0, 0}, {0.08f, 0.42f, 0.06f}, kGaugeMarker);
+  s.gaugeBase->SetActive(false);
+
+  const glm::vec3 at = BackYardScene::kStation;
+  s.vCam = &StationCamera(world, n, "StandCamera", at + glm::vec3(0, 6.2f, -3.6f), at + glm::vec3(0, 0.6f, 2.2f), 50);
+  s.exVCam = &StationCamera(world, n, "CloseUpCamera", at + glm::vec3(0, 3.6f, -2.2f), at + glm::vec3(0, 1.2f, 1.9f), 50);
+  s.fullUI = fullNotice;
+  return s;
+}
+
+// ---- the truck -------------------------------------------------------------------------------
+
+Truck& BuildTruck(World& world, Node& root, StockBox* const stock[3], Unpacking& station, LevelValue* level) {
+  Node& road = world.NewNode("TruckRoad", &root);
+  road.SetLocalPosition({0, 0, 14.0f});
+  auto& animator = road.AddComponent<Animator>();
+  // One round at clip speed 1: in from the east (cargo loaded on the way), 1.5 s at the station,
+  // out to the west, a moment off screen. The truck plays it at 10 / its tuning value (0.5 at
+  // level 0), so a round takes 16 game seconds then.
+  AnimationClip drive("Drive", 8.0f, true);
+  const auto pos = AnimationClip::Channel::LocalPosition;
+  drive.AddKey("Truck", pos, 0.0f, {24, 0, 0});
+  drive.AddKey("Truck", pos, 2.5f, {0, 0, 0});
+  drive.AddKey("Truck", pos, 4.0f, {0, 0, 0});
+  drive.AddKey("Truck", pos, 6.5f, {-24, 0, 0});
+  drive.AddKey("Truck", pos, 6.51f, {24, 0, 0});
+  drive.AddEvent(0.5f, "ItemInit");
+  drive.AddEvent(2.5f, "ItemAddStart");
+  animator.AddClip(std::move(drive));
+
+  Node& n = world.NewNode("Truck", &road);
+  n.SetLocalPosition({24, 0, 0});
+  auto& truck = n.AddComponent<Truck>();
+  truck.itemHeight = 0.2f;
+  for (int i = 0; i < 3; ++i) {
+    Node& point = world.NewNode("ItemPoint" + std::to_string(i), &n);
+    point.SetLocalPosition({0.2f + 0.7f * static_cast<float>(i), 1.05f, 0});
+    truck.itemPoints.push_back(&point);
+  }
+  Item* pieces[3];
+  TruckBox* boxes[3];
+  for (int k = 0; k < 3; ++k) {
+    pieces[k] = TemplateRegistry::Build(Templates::PieceName(k), world).GetComponent<Item>();
+    boxes[k] = TemplateRegistry::Build(Templates::BoxName(k), world).GetComponent<TruckBox>();
+  }
+  truck.itemPrefabA = pieces[0];
+  truck.itemPrefabB = pieces[1];
+  truck.itemPrefabC = pieces[2];
+  truck.truckBoxPrefabA = boxes[0];
+  truck.truckBoxPrefabB = boxes[1];
+  truck.truckBoxPrefabC = boxes[2];
+  truck.stockA = stock[0];
+  truck.stockB = stock[1];
+  truck.stockC = stock[2];
+  truck.animator = AnimatorRef(&animator);
+  truck.unpackTarget = &station;
+  truck.Level = level;
+  truck.instantiateItemCount = 6;
+
+  // The truck faces west (-x): cab in front, open bed behind.
+  P::Mesh(world, n, "Chassis", MeshKind::Box, {0.0f, 0.55f, 0}, {4.4f, 0.3f, 1.9f}, kTyre, true);
+  P::Mesh(world, n, "Cab", MeshKind::RoundedBox, {-1.55f, 1.3f, 0}, {1.3f, 1.3f, 1.9f}, kTruckRed, true).cornerRadius = 0.15f;
+  P::Mesh(world, n, "Windscreen", MeshKind::Box, {-2.2f, 1.55f, 0}, {0.04f, 0.55f, 1.6f}, kGlass);
+  P::Mesh(world, n, "WindowSouth", MeshKind::Box, {-1.5f, 1.55f, -0.96f}, {0.8f, 0.5f, 0.02f}, kGlass);
+  P::Mesh(world, n, "Bed", MeshKind::Box, {0.8f, 0.8f, 0}, {2.8f, 0.2f, 1.9f}, kTruckWhite, true);
+  P::Mesh(world, n, "BedSideSouth", MeshKind::Box, {0.8f, 1.05f, -0.92f}, {2.8f, 0.3f, 0.06f}, kTruckRed);
+  P::Mesh(world, n, "BedSideNorth", MeshKind::Box, {0.8f, 1.05f, 0.92f}, {2.8f, 0.3f, 0.06f}, kTruckRed);
+  P::Mesh(world, n, "Tailgate", MeshKind::Box, {2.17f, 1.05f, 0}, {0.06f, 0.3f, 1.9f}, kTruckRed);
+  for (int i = 0; i < 4; ++i) {
+    Node& wheel = world.NewNode("Wheel", &n);
+    wheel.SetLocalPosition({i < 2 ? -1.4f : 1.4f, 0.38f, i % 2 == 0 ? -0.9f : 0.9f});
+    wheel.SetLocalEulerAngles({90, 0, 0});
+    auto& tyre = wheel.AddComponent<MeshRenderer>();
+    tyre.mesh = MeshKind::Cylinder;
+    tyre.size = {0.76f, 0.3f, 0.76f};
+    tyre.color = kTyre;
+  }
+  return truck;
+}
+
+// ---- the player ------------------------------------------------------------------------------
+
+Player& BuildPlayer(World& world, Node& root) {
+  Node& n = world.NewNode("Player", &root);
+  n.SetTag("Player");
+  n.SetLayer(Layers::NameToLayer("Player"));
+  n.SetLocalPosition(BackYardScene::kPlayerStart);
+  auto& agent = n.AddComponent<NavMeshAgent>();
+  agent.radius = 0.35f;
+  agent.acceleration = 60.0f;
+  agent.updateRotation = false;
+  auto& body = n.AddComponent<CapsuleCollider>();
+  body.radius = 0.3f;
+  body.height = 1.7f;
+  body.center = {0, 0.85f, 0};
+  auto& input = n.AddComponent<SwipeInput>();
+  input.inputScale = 3.0f;
+  input.LimitDistance = 3.0f;
+
+  auto& player = n.AddComponent<Player>();
+  player.myType = Worker::Type::Player;
+  player.col = &body;
+  player.nav = &agent;
+  player.input = &input;
+
+  // Body, apron, head and cap; the animator's pose step bobs the body while walking.
+  Node& model = world.NewNode("Model", &n);
+  P::Mesh(world, model, "Body", MeshKind::Capsule, {0, 0.7f, 0}, {0.56f, 1.2f, 0.56f}, kShirt, true);
+  P::Mesh(world, model, "Apron", MeshKind::Box, {0, 0.65f, 0.24f}, {0.42f, 0.6f, 0.1f}, kApron);
+  P::Mesh(world, model, "Head", MeshKind::Sphere, {0, 1.5f, 0}, {0.42f, 0.42f, 0.42f}, kSkin);
+  P::Mesh(world, model, "Cap", MeshKind::Sphere, {0, 1.64f, 0}, {0.44f, 0.2f, 0.44f}, kCap);
+  P::Mesh(world, model, "Peak", MeshKind::Box, {0, 1.62f, 0.22f}, {0.3f, 0.04f, 0.2f}, kCap);
+  auto& animator = n.AddComponent<Animator>();
+  animator.AddPoseStep([&model, phase = 0.0f](Animator& a, float dt) mutable {
+    const float walk = a.GetFloat("Walk");
+    const bool moving = walk > 1.05f;
+    phase = moving ? phase + dt * 14.0f : 0.0f;
+    model.SetLocalPosition({0, moving ? 0.06f * std::abs(std::sin(phase)) : 0.0f, 0});
+  });
+  auto property = [&](const char* name) {
+    Node& holder = world.NewNode(std::string("Animation") + name, &n);
+    auto& p = holder.AddComponent<AnimationProperty>();
+    p.propertyName = name;
+    p.SetAnimator(&animator);
+    return &p;
+  };
+  player.walkProperty = property("Walk");
+  player.carryProperty = property("Carry");
+  player.modeNumber = property("Mode");
+
+  Node& carried = world.NewNode("CarryBox", &n);
+  carried.SetLocalPosition({0, 0.95f, 0.5f});
+  auto& box = carried.AddComponent<ItemBox>();
+  box.itemHeight = 0.3f;
+  box.maxItemCount.SetValue(LevelDesigner::Instance().maxStackCount);
+  Node& hands = world.NewNode("Hands", &carried);
+  box.itemPoints.push_back(&hands);
+  player.myBox = &box;
+
+  Node& homing = world.NewNode("HomingTarget", &n);
+  homing.SetLocalPosition({0, 1.2f, 0});
+  player.homingTarget = &homing;
+  player.gaugeUIManager = &ShopHud::WorkerGauge(world, n, {0, 2.35f, 0});
+  return player;
+}
+
+// ---- camera and light ------------------------------------------------------------------------
+
+void BuildCameras(World& world, Node& root, Node& player) {
+  Node& eye = world.NewNode("Main Camera", &root);
+  eye.SetTag(std::string(Camera::kMainCameraTag));
+  eye.SetLocalPosition(BackYardScene::kPlayerStart + BackYardScene::kFollowOffset);
+  eye.LookAt(BackYardScene::kPlayerStart + BackYardScene::kFollowLook);
+  auto& camera = eye.AddComponent<Camera>();
+  camera.fieldOfView = 45.0f;
+  camera.nearClipPlane = 0.3f;
+  camera.farClipPlane = 150.0f;
+  camera.backgroundColor = {0.60f, 0.78f, 0.92f, 1};
+
+  Node& follow = world.NewNode("FollowCamera", &root);
+  auto& v = follow.AddComponent<VirtualCamera>();
+  v.fieldOfView = 45.0f;
+  v.priority = 10;
+  auto& rig = follow.AddComponent<FollowRig>();
+  rig.target = Weak<Node>(&player);
+  rig.offset = BackYardScene::kFollowOffset;
+  rig.lookOffset = BackYardScene::kFollowLook;
+  rig.smoothTime = 0.12f;
+
+  Node& sun = world.NewNode("Sun", &root);
+  sun.SetLocalEulerAngles({55.0f, -35.0f, 0.0f});
+  auto& light = sun.AddComponent<DirectionalLight>();
+  light.shadowStrength = 0.4f;
+}
+
+}  // namespace
+
+void BackYardScene::Build(World& world) {
+  Node& root = world.NewNode("Shop");
+  LevelValues values = LevelValues::Build(world, root);
+  BuildGround(world, root);
+
+  ShopHud hud = ShopHud::Build(world, root, *values.Get(LevelValues::CurrentMoney));
+
+  StockBox* stock[3] = {
+      &BuildStockBox(world, root, 0, kStockA),
+      &BuildStockBox(world, root, 1, kStockB),
+      &BuildStockBox(world, root, 2, kStockC),
+  };
+  // B and C stand ready for the purchase zones that will unlock them.
+  stock[1]->GetNode().SetActive(false);
+  stock[2]->GetNode().SetActive(false);
+  ItemShelves& shelfA = BuildShelf(world, root, 0, kShelfA);
+
+  Unpacking& station = BuildStation(world, root, stock, hud.fullNotice);
+  BuildTruck(world, root, stock, station, values.Get(LevelValues::TruckLevel));
+  Player& player = BuildPlayer(world, root);
+  BuildCameras(world, root, player.GetNode());
+
+  Node& managers = world.NewNode("Managers", &root);
+  auto& stockManager = managers.AddComponent<StockBoxManager>();
+  stockManager.stockBoxes = {stock[0], stock[1], stock[2]};
+  auto& shelvesManager = managers.AddComponent<ShelvesManager>();
+  shelvesManager.shelves = {&shelfA};
+  auto& capacity = managers.AddComponent<BoxCapacityManager>();
+  capacity.boxes = {stock[0], stock[1], stock[2]};
+  capacity.boxCapacity = values.Get(LevelValues::BoxStockCount);
+  auto& presenter = managers.AddComponent<GamePresenter>();
+  presenter.shelvesManager = &shelvesManager;
+  presenter.stockBoxManager = &stockManager;
+  presenter.player = &player;
+  presenter.uiView = hud.view;
+
+  world.Spawn(root);
+}
+
+}  // namespace cs

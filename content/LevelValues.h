@@ -1,0 +1,58 @@
+// LevelValues: the shop's saved numbers, in the one fixed order that is the save format.
+//
+// A level value's saved key is its name + "_id" + its position in this list, so an entry may never
+// move: new values are appended at the end, retired ones keep their slot (docs/save-format.md
+// lists every key). BuildLevelValues makes one LevelValue component per entry on children of
+// `parent`, plus the LevelValueManager that binds them (it sets up before every other component)
+// and the DataStore, and hands back the components by entry.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace cs {
+
+class DataStore;
+class LevelValue;
+class LevelValueManager;
+class Node;
+class World;
+
+class LevelValues {
+ public:
+  /// The entries, in saved-key order. Append only.
+  enum Entry : std::size_t {
+    CurrentLevel = 0,
+    CurrentMoney,
+    TutorialFlag,
+    CustomerPriceRate,
+    TruckLevel,
+    BoxStockCount,
+    CustomerCount,
+    Count
+  };
+
+  struct Definition {
+    std::string_view name;  ///< the editor name (the key without "_id<position>")
+    int defaultValue;
+  };
+
+  static const std::array<Definition, Count>& Definitions();
+  /// The full saved key of an entry: name + "_id" + position.
+  static std::string Key(Entry entry);
+
+  /// Builds the values, the manager and the data store under `parent` (a built tree).
+  static LevelValues Build(World& world, Node& parent);
+
+  LevelValue* Get(Entry entry) const { return _values[entry]; }
+  LevelValueManager* Manager() const { return _manager; }
+  DataStore* Store() const { return _store; }
+
+ private:
+  std::array<LevelValue*, Count> _values{};
+  LevelValueManager* _manager = nullptr;
+  DataStore* _store = nullptr;
+};
+
+}  // namespace cs

@@ -1,0 +1,16 @@
+// TitleScene: the first screen ("Title") — the game's name over a little still life of the shop's
+// goods, and a Play button that changes to the shop scene behind a black fade (SceneLoader).
+#pragma once
+#include <string_view>
+
+namespace cs {
+
+class World;
+
+class TitleScene {
+ public:
+  static constexpr std::string_view kName = "Title";
+  static void Build(World& world);
+};
+
+}  // namespace cs

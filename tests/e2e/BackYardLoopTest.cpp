@@ -1,0 +1,289 @@
+// The back-yard loop played end to end through input only, on the shop scene as the game builds
+// it: drag onto the unpacking station, stand through the invite, tap the delivered box, hold the
+// pointer past the green mark and let go, press the back button, drag to stock box A, stand there,
+// drag to shelf A. The checks read the headless state dump, as a bot would.
+//
+// The pointer is aimed from the scene's own camera: drags steer toward a target point by turning
+// the ground direction into a screen direction with the camera's axes (closed loop, as a person
+// would steer), taps aim with Camera::WorldToScreenPoint and the back button's rect.
+#include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "app/HeadlessRunner.h"
+#include "characters/Player.h"
+#include "content/BackYardScene.h"
+#include "content/Templates.h"
+#include "core/UIView.h"
+#include "goods/ItemBox.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/CameraSystem.h"
+#include "platform/context/ProcessContext.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/scene/World.h"
+#include "platform/storage/MemorySettingsStore.h"
+#include "platform/storage/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "stations/TruckBox.h"
+#include "stations/Unpacking.h"
+
+namespace cs {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class BackYardLoop : public ::testing::Test {
+ protected:
+  BackYardLoop() {
+    ProcessContext::Reset();
+    Settings::Install(std::make_shared<MemorySettingsStore>());
+    GameSession::Setup(world, {});
+    input = world.GetSystem<Input>();
+    player = world.FindComponent<Player>();
+    station = world.FindComponent<Unpacking>();
+  }
+  ~BackYardLoop() override {
+    world.Clear();
+    ProcessContext::Reset();
+  }
+
+  void Step(int frames = 1) { world.StepFrames(frames, kFrame); }
+  void Seconds(float s) { Step(static_cast<int>(s / kFrame + 0.5f)); }
+  /// Steps until `done` holds, at most `limit` game seconds; false on time-out.
+  template <class F>
+  bool StepUntil(F done, float limit) {
+    const double end = world.Time() + limit;
+    while (!done()) {
+      if (world.Time() > end) return false;
+      Step();
+    }
+    return true;
+  }
+
+  Camera& MainCamera() const { return *Camera::Main(world); }
+  glm::vec2 ScreenOf(const glm::vec3& p) const { return glm::vec2(MainCamera().WorldToScreenPoint(p)); }
+  static float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+  /// Holds the pointer down and steers the player through `waypoints` (ground points), the drag
+  /// turned toward the next point every frame; releases at the last one. False on time-out.
+  bool Drag(const std::vector<glm::vec3>& waypoints, float tolerance = 0.25f) {
+    const glm::vec2 anchor{640, 360};
+    input->QueuePointerDown(anchor);
+    Step();
+    const float pixelsPerMetre = static_cast<float>(input->ScreenSize().x) / 6.0f;  // 2 x inputScale per width
+    for (std::size_t i = 0; i < waypoints.size(); ++i) {
+      const bool last = i + 1 == waypoints.size();
+      const glm::vec3 target = waypoints[i];
+      const bool reached = StepUntil(
+          [&] {
+            const glm::vec3 at = player->GetNode().Position();
+            const float left = Flat(at, target);
+            if (left < (last ? tolerance : 0.8f)) return true;
+            const Node& eye = MainCamera().GetNode();
+            glm::vec3 right = eye.Right(), ahead = eye.Forward();
+            right.y = ahead.y = 0;
+            right = glm::normalize(right);
+            ahead = glm::normalize(ahead);
+            const glm::vec3 d = glm::normalize(glm::vec3(target.x - at.x, 0, target.z - at.z));
+            const float metres = glm::clamp(left, 0.1f, 1.5f);
+            input->QueuePointerMove(anchor + glm::vec2(glm::dot(d, right), glm::dot(d, ahead)) * metres * pixelsPerMetre);
+            return false;
+          },
+          20.0f);
+      if (!reached) {
+        const glm::vec3 at = player->GetNode().Position();
+        ADD_FAILURE() << "steering to (" << target.x << ", " << target.z << ") stopped at (" << at.x << ", " << at.z << ")";
+        input->QueuePointerUp(anchor);
+        Step();
+        return false;
+      }
+    }
+    input->QueuePointerUp(anchor);
+    Step();
+    return true;
+  }
+
+  void Tap(glm::vec2 at) {
+    input->QueuePointerDown(at);
+    Step();
+    input->QueuePointerUp(at);
+    Step();
+  }
+
+  glm::vec2 BackButtonOnScreen() const {
+    const UIView* view = world.FindComponent<UIView>();
+    const Rect r = view->backButton->GetNode().GetComponent<RectTransform>()->CanvasRect();
+    return r.position + r.size * 0.5f;
+  }
+
+  nlohmann::json Dump() const { return DumpState(world); }
+  /// Every banana in the world: the pool's idle ones and every copy in use.
+  int BananasInWorld() const {
+    std::vector<Item*> items;
+    world.FindComponents(items, true);
+    int n = 0;
+    for (const Item* i : items) n += i->GetNode().Name() == Templates::PieceName(0) ? 1 : 0;
+    return n;
+  }
+  static int Accounted(const nlohmann::json& dump) {
+    int sum = 0;
+    for (const auto& [place, count] : dump["goods"]["0"].items()) sum += count.get<int>();
+    return sum;
+  }
+
+  World world;
+  Input* input = nullptr;
+  Player* player = nullptr;
+  Unpacking* station = nullptr;
+};
+
+TEST_F(BackYardLoop, BananasGoFromTheTruckToTheShelfThroughInputAlone) {
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(station, nullptr);
+  ASSERT_EQ(Dump()["scene"], "Shop");
+
+  // 1. Onto the station and through the invite second: the station game starts.
+  ASSERT_TRUE(Drag({BackYardScene::kStation}));
+  Seconds(1.2f);
+  {
+    const auto d = Dump();
+    EXPECT_EQ(d["unpacking"]["occupant"], "Player");
+    EXPECT_NE(d["player"]["mode"], "Move");  // the station holds the player: it cannot walk
+  }
+
+  // 2. The truck's first box lands in queue A; tap it once the stand camera has settled.
+  ASSERT_TRUE(StepUntil([&] { return station->selfBoxA->MyItemCount() > 0 && station->selfBoxA->CurrentDoJump().IsActive() == false; }, 20.0f));
+  ASSERT_TRUE(StepUntil([&] { return !world.GetSystem<CameraSystem>()->IsBlending(); }, 3.0f));
+  Seconds(0.6f);  // the box's own landing jump
+  const Item* box = station->selfBoxA->MyItems().back();
+  const int inBox = static_cast<const TruckBox*>(box)->MyItemCount();
+  ASSERT_GT(inBox, 0);
+  const glm::vec2 boxOnScreen = ScreenOf(box->GetNode().Position() + glm::vec3(0, Templates::kBoxHeight * 0.5f, 0));
+  if (std::getenv("E2E_PRINT") != nullptr) std::printf("tap box at %.0f %.0f, t=%.2f\n", boxOnScreen.x, boxOnScreen.y, world.Time());
+  Tap(boxOnScreen);
+  ASSERT_TRUE(StepUntil([&] { return station->IsPlayNow(); }, 2.0f)) << Dump()["unpacking"].dump();
+  EXPECT_TRUE(Dump()["unpacking"]["gaugeShown"].get<bool>());
+
+  // 3. Hold past 0.7 and let go: the box opens and its bananas fly into stock box A.
+  const glm::vec2 hold{1000, 250};
+  input->QueuePointerDown(hold);
+  Step();
+  ASSERT_TRUE(StepUntil([&] { return player->EventTimer() > 0.75f; }, 5.0f));
+  input->QueuePointerUp(hold);
+  Step();
+  Seconds(2.0f);
+  {
+    const auto d = Dump();
+    EXPECT_EQ(d["goods"]["0"]["stock"], inBox) << d["goods"].dump();
+    EXPECT_TRUE(d["containers"]["tray"].is_null());
+    EXPECT_EQ(Accounted(d), BananasInWorld()) << d["goods"].dump();
+  }
+
+  // 4. The back button ends the station game.
+  if (std::getenv("E2E_PRINT") != nullptr) std::printf("back at %.0f %.0f\n", BackButtonOnScreen().x, BackButtonOnScreen().y);
+  Tap(BackButtonOnScreen());
+  Step();
+  EXPECT_EQ(Dump()["player"]["mode"], "Move");
+  Seconds(0.6f);  // the camera blends back to the follow view
+
+  // 5. To stock box A; standing there fills the carried box.
+  ASSERT_TRUE(Drag({{-1.5f, 0, 5.5f}, BackYardScene::kStockAStand}, 0.3f));
+  ASSERT_TRUE(StepUntil([&] { return player->IsBoxMax() || Dump()["goods"]["0"]["stock"] == 0; }, 6.0f));
+  Seconds(0.7f);  // the last piece's jump
+  const auto beforeShelf = Dump();
+  const int carried = beforeShelf["containers"]["carried"]["count"].get<int>();
+  EXPECT_EQ(carried, std::min(inBox, player->myBox->maxItemCount.Value()));
+  EXPECT_EQ(beforeShelf["goods"]["0"]["carried"], carried);
+
+  // 6. Through the doorway to shelf A; the shelf takes everything carried.
+  ASSERT_TRUE(Drag({{0, 0, 1.0f}, {0, 0, -4.0f}, BackYardScene::kShelfAStand}, 0.3f));
+  Seconds(2.0f);
+  const auto end = Dump();
+  if (std::getenv("E2E_PRINT") != nullptr) std::printf("%s\n%s\n", end["goods"].dump().c_str(), std::to_string(world.Time()).c_str());
+  EXPECT_EQ(end["goods"]["0"]["shelf"], carried) << end["goods"].dump();
+  EXPECT_EQ(end["goods"]["0"]["carried"], 0);
+  EXPECT_EQ(end["containers"]["carried"]["count"], 0);
+  EXPECT_EQ(end["goods"]["0"]["stock"], inBox - carried);
+  EXPECT_EQ(Accounted(end), BananasInWorld()) << end["goods"].dump();
+  // Only bananas are delivered while B and C are locked.
+  EXPECT_EQ(end["goods"]["1"]["queue"], 0);
+  EXPECT_EQ(end["goods"]["1"]["truck"], 0);
+}
+
+}  // namespace
+}  // namespace cs
+
+namespace cs {
+namespace {
+
+// The same loop from the script file the docs' screenshots follow, played by the ScriptedInput as
+// the headless runner plays it: the goods end on the shelf.
+TEST(BackYardLoopScript, TheDocumentedScriptPutsTheFirstBoxOnTheShelf) {
+  ProcessContext::Reset();
+  Settings::Install(std::make_shared<MemorySettingsStore>());
+  const std::string file = (std::filesystem::path(__FILE__).parent_path() / "back-yard-loop.txt").string();
+  {
+    World world;
+    nlohmann::json last;
+    GameSession::Options options;
+    options.script = InputScript::Load(file);
+    options.onDump = [&world, &last](const std::string&) { last = DumpState(world); };
+    GameSession::Setup(world, std::move(options));
+    world.Advance(static_cast<float>(world.GetSystem<ScriptedInput>()->Script().Duration()) + 0.5f, kFrame);
+    ASSERT_TRUE(world.GetSystem<ScriptedInput>()->Finished());
+    ASSERT_TRUE(last.is_object());
+    EXPECT_EQ(last["goods"]["0"]["shelf"], 3) << last["goods"].dump();
+    EXPECT_EQ(last["goods"]["0"]["carried"], 0);
+    EXPECT_EQ(last["player"]["mode"], "Move");
+    world.Clear();
+  }
+  ProcessContext::Reset();
+}
+
+}  // namespace
+}  // namespace cs
+
+namespace cs {
+namespace {
+
+// The title's Play button fades to black, loads the shop behind the fade and fades back in.
+TEST(TitleScreen, PlayOpensTheShopBehindTheFade) {
+  ProcessContext::Reset();
+  Settings::Install(std::make_shared<MemorySettingsStore>());
+  {
+    World world;
+    GameSession::Options options;
+    options.firstScene = "Title";
+    GameSession::Setup(world, std::move(options));
+    ASSERT_EQ(world.SceneName(), "Title");
+    world.StepFrames(2, kFrame);
+    const Node* play = world.FindNode("PlayButton");
+    ASSERT_NE(play, nullptr);
+    const Rect r = play->GetComponent<RectTransform>()->CanvasRect();
+    Input& input = *world.GetSystem<Input>();
+    input.QueuePointerDown(r.position + r.size * 0.5f);
+    world.StepFrames(1, kFrame);
+    input.QueuePointerUp(r.position + r.size * 0.5f);
+    world.Advance(0.5f, kFrame);
+    EXPECT_EQ(world.SceneName(), "Title");  // still fading out
+    world.Advance(2.0f, kFrame);
+    EXPECT_EQ(world.SceneName(), "Shop");
+    EXPECT_NE(world.FindComponent<Player>(), nullptr);
+    EXPECT_EQ(world.FindNode("SceneLoader"), nullptr);  // the fade is over and gone
+    world.Clear();
+  }
+  ProcessContext::Reset();
+}
+
+}  // namespace
+}  // namespace cs
