@@ -32,6 +32,8 @@ namespace cs {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// Taken during static initialisation, so "start to first frame" includes window and scene set-up.
+const Clock::time_point kProcessStart = Clock::now();
 constexpr float kFixedFrame = 1.0f / 60.0f;
 constexpr float kMaxStep = 0.1f;  // a stall (dragging the window, a debugger) must not leap the game
 constexpr int kScreenshotSamples = 4;
@@ -176,6 +178,9 @@ int RunPlay(Session& s) {
     s.world->Step(dt);
     Draw(s, size);
     s.window->Swap();
+    if (s.world->FrameCount() == 1) {
+      Log::Info("first frame {:.0f} ms after start", 1000.0 * Seconds(Clock::now() - kProcessStart));
+    }
 
     ++fpsFrames;
     if (Seconds(now - fpsSince) >= 1.0) {
