@@ -10,10 +10,21 @@
 #include "goods/ItemShelves.h"
 #include "goods/ShelvesManager.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Node.h"
 #include "progression/LevelValue.h"
 
 namespace cs {
+
+Worker* Worker::FromCollider(const Collider& other) {
+  Worker* worker = other.GetNode().GetComponentInParent<Worker>();
+  if (worker == nullptr) {
+    if (const Rigidbody* body = other.AttachedRigidbody()) worker = body->GetNode().GetComponentInParent<Worker>();
+  }
+  if (worker != nullptr && worker->col != nullptr && worker->col != &other) return nullptr;
+  return worker;
+}
 
 float Worker::RegisterSpeed() const {
   return LevelDesigner::Instance().GetStates(LevelDesigner::ObjectType::FrontWork1, WorkLevel());

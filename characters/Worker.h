@@ -41,6 +41,11 @@ class PlayerUIManager;
 
 class Worker : public Human, public StationGamePlayer {
  public:
+  /// The worker a trigger contact stands for: the worker's own `col` when it names one (a worker
+  /// may carry other colliders, which must not make it arrive or leave twice), else any collider
+  /// on or below it or on its rigid body. None for every other collider.
+  static Worker* FromCollider(const Collider& other);
+
   /// The worker's role.
   enum class Type : int {
     Front = 0,   ///< works a register

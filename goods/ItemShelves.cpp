@@ -12,19 +12,6 @@
 
 namespace cs {
 
-namespace {
-// The worker a collider stands for: the worker's own `col` when it names one (a worker may carry
-// other colliders, which must not make it arrive twice), else any collider on or below it.
-Worker* WorkerOf(const Collider& other) {
-  Worker* worker = other.GetNode().GetComponentInParent<Worker>();
-  if (worker == nullptr) {
-    if (const Rigidbody* body = other.AttachedRigidbody()) worker = body->GetNode().GetComponentInParent<Worker>();
-  }
-  if (worker != nullptr && worker->col != nullptr && worker->col != &other) return nullptr;
-  return worker;
-}
-}  // namespace
-
 void ItemShelves::Init() {
   if (_initialized) return;
   if (std::none_of(itemPoints.begin(), itemPoints.end(), [](const Node* p) { return p != nullptr; })) {
@@ -69,11 +56,11 @@ void ItemShelves::SetItem(Item* item, float animationTime) {
 }
 
 void ItemShelves::OnTriggerEnter(Collider& other) {
-  if (Worker* worker = WorkerOf(other)) AddInviteWorker(*worker);
+  if (Worker* worker = Worker::FromCollider(other)) AddInviteWorker(*worker);
 }
 
 void ItemShelves::OnTriggerExit(Collider& other) {
-  if (Worker* worker = WorkerOf(other)) RemoveWorker(*worker);
+  if (Worker* worker = Worker::FromCollider(other)) RemoveWorker(*worker);
 }
 
 void ItemShelves::AddInviteWorker(Worker& worker) {

@@ -16,17 +16,6 @@
 namespace cs {
 
 namespace {
-// The worker a collider stands for: the worker's own `col` when it names one (a worker may carry
-// other colliders, which must not make it arrive twice), else any collider on or below it.
-Worker* WorkerOf(const Collider& other) {
-  Worker* worker = other.GetNode().GetComponentInParent<Worker>();
-  if (worker == nullptr) {
-    if (const Rigidbody* body = other.AttachedRigidbody()) worker = body->GetNode().GetComponentInParent<Worker>();
-  }
-  if (worker != nullptr && worker->col != nullptr && worker->col != &other) return nullptr;
-  return worker;
-}
-
 bool HasItemPoint(const std::vector<Node*>& points) {
   return std::any_of(points.begin(), points.end(), [](const Node* p) { return p != nullptr; });
 }
@@ -90,11 +79,11 @@ void StockBox::HandOut(float dt) {
 }
 
 void StockBox::OnTriggerEnter(Collider& other) {
-  if (Worker* worker = WorkerOf(other)) AddInviteWorker(*worker);
+  if (Worker* worker = Worker::FromCollider(other)) AddInviteWorker(*worker);
 }
 
 void StockBox::OnTriggerExit(Collider& other) {
-  if (Worker* worker = WorkerOf(other)) RemoveWorker(*worker);
+  if (Worker* worker = Worker::FromCollider(other)) RemoveWorker(*worker);
 }
 
 void StockBox::AddInviteWorker(Worker& worker) {

@@ -8,19 +8,6 @@
 
 namespace cs {
 
-namespace {
-// The worker a collider stands for: the worker's own `col` when it names one (a worker may carry
-// other colliders, which must not make it arrive or leave twice), else any collider on or below it.
-Worker* WorkerOf(const Collider& other) {
-  Worker* worker = other.GetNode().GetComponentInParent<Worker>();
-  if (worker == nullptr) {
-    if (const Rigidbody* body = other.AttachedRigidbody()) worker = body->GetNode().GetComponentInParent<Worker>();
-  }
-  if (worker != nullptr && worker->col != nullptr && worker->col != &other) return nullptr;
-  return worker;
-}
-}  // namespace
-
 bool PlayerStand::IsPlayerWorker(const Worker& worker) { return worker.GetNode().CompareTag(PlayerTag); }
 
 bool PlayerStand::IsActive() const {
@@ -45,14 +32,14 @@ void PlayerStand::OnDestroy() {
 }
 
 void PlayerStand::OnTriggerEnter(Collider& other) {
-  Worker* worker = WorkerOf(other);
+  Worker* worker = Worker::FromCollider(other);
   if (worker == nullptr) return;
   if (isAdditiveObject && !IsPlayerWorker(*worker)) return;
   SetWorker(*worker);
 }
 
 void PlayerStand::OnTriggerExit(Collider& other) {
-  Worker* worker = WorkerOf(other);
+  Worker* worker = Worker::FromCollider(other);
   if (worker == nullptr) return;
   if (isAdditiveObject && !IsPlayerWorker(*worker)) return;
   GameEnd(worker);
