@@ -443,7 +443,11 @@ bool NavigationSystem::AgentSetDestination(NavMeshAgent& agent, const glm::vec3&
   agent._destination = ToVec(reached);
   agent._hasPath = true;
   agent._remainingValid = false;
-  agent._finalApproach = false;
+  // A destination already within the last stretch (the player steering a short way ahead, every
+  // frame) is walked to straight: avoidance would be switched on for a step each time and its
+  // coarse velocity sampling would skew the walk off the line.
+  const float length = im.StraightLength(im.Straight(ag->npos, reached, im.path.data(), npath), reached);
+  agent._finalApproach = length <= agent.stoppingDistance + agent.radius * 2.0f;
   PushAgentParams(agent);
   return true;
 }

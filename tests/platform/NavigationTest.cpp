@@ -443,3 +443,26 @@ TEST_F(Navigation, AgentsOffTheMeshOrBeforeTheBuildAreNotOnIt) {
 
 }  // namespace
 }  // namespace cs
+
+namespace cs {
+namespace {
+
+// The player steers by moving its destination a short way ahead every frame; it must walk along
+// that line, not drift sideways.
+TEST_F(Navigation, DestinationReSetAShortWayAheadEveryFrameWalksStraight) {
+  Floor({0, 0, 0}, {20, 20});
+  NavMeshAgent& agent = Agent({-6, 0, 0});
+  ASSERT_TRUE(nav.Build());
+  const glm::vec3 heading = glm::normalize(glm::vec3(1, 0, 0.5f));
+  for (int i = 0; i < 180; ++i) {
+    agent.SetDestination(agent.GetNode().Position() + heading * 0.6f);
+    world.Step(kFrame);
+  }
+  const glm::vec3 walked = agent.GetNode().Position() - glm::vec3(-6, 0, 0);
+  ASSERT_GT(glm::length(walked), 3.0f);
+  const float degreesOff = glm::degrees(std::acos(glm::dot(glm::normalize(walked), heading)));
+  EXPECT_LT(degreesOff, 3.0f);
+}
+
+}  // namespace
+}  // namespace cs
