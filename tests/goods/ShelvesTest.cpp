@@ -20,6 +20,8 @@
 #include "progression/LevelDesigner.h"
 #include "progression/SceneDataError.h"
 
+#include "goods/WorkerFixture.h"
+
 namespace cs {
 namespace {
 
@@ -27,10 +29,7 @@ namespace {
 constexpr float kFrame = 1.0f / 40.0f;
 const glm::vec3 kAway{20, 0, 0};
 
-class TestWorker : public Worker {
- public:
-  void Awake() override { Init(); }
-};
+using test::TestWorker;
 
 // Shelves of kinds 0, 1, 2 side by side (three points each, a 3 m trigger area) under a manager,
 // and workers with a capsule collider, a carried box and a gauge, starting far away.
@@ -79,25 +78,8 @@ class ShelvesScene : public ::testing::Test {
   }
 
   TestWorker& MakeWorker(const std::string& name, std::vector<int> carrying) {
-    Node& root = world.NewNode(name);
-    root.SetPosition(kAway);
-    auto& worker = root.AddComponent<TestWorker>();
-    auto& body = root.AddComponent<CapsuleCollider>();
-    body.radius = 0.3f;
-    body.height = 1.6f;
-    worker.col = &body;
-    Node& carried = world.NewNode("Carried", &root);
-    auto& box = carried.AddComponent<ItemBox>();
-    box.itemPoints.push_back(&world.NewNode("Hands", &carried));
-    worker.myBox = &box;
-    Node& gaugeRoot = world.NewNode("Gauge", &root);
-    auto& gauge = gaugeRoot.AddComponent<PlayerUIManager>();
-    gauge.gaugeObject = &world.NewNode("Bar", &gaugeRoot);
-    gauge.defaultIcon = "Gauge";
-    gauge.icons = {"Coin", "Banana", "Box"};
-    worker.gaugeUIManager = &gauge;
-    world.Spawn(root);
-    for (int kind : carrying) box.StackItem(&Piece(kind), nullptr);
+    TestWorker& worker = test::MakeTestWorker(world, name, kAway);
+    for (int kind : carrying) worker.myBox->StackItem(&Piece(kind), nullptr);
     return worker;
   }
 

@@ -23,6 +23,8 @@
 #include "progression/LevelDesigner.h"
 #include "progression/SceneDataError.h"
 
+#include "goods/WorkerFixture.h"
+
 namespace cs {
 namespace {
 
@@ -30,10 +32,7 @@ namespace {
 constexpr float kFrame = 1.0f / 32.0f;
 const glm::vec3 kAway{20, 0, 0};
 
-class TestWorker : public Worker {
- public:
-  void Awake() override { Init(); }
-};
+using test::TestWorker;
 
 // Stock boxes of kinds 0 and 1 (two columns, a 3 m trigger area, a count label) under a manager,
 // and workers (a capsule collider, a carried box, a gauge) that start far away.
@@ -87,27 +86,7 @@ class StockScene : public ::testing::Test {
   }
 
   TestWorker& MakeWorker(const std::string& name, int capacity = 6) {
-    Node& root = world.NewNode(name);
-    root.SetPosition(kAway);
-    auto& worker = root.AddComponent<TestWorker>();
-    auto& body = root.AddComponent<CapsuleCollider>();
-    body.radius = 0.3f;
-    body.height = 1.6f;
-    worker.col = &body;
-    Node& carried = world.NewNode("Carried", &root);
-    auto& box = carried.AddComponent<ItemBox>();
-    box.itemPoints.push_back(&world.NewNode("Hands", &carried));
-    box.maxItemCount.SetValue(capacity);
-    worker.myBox = &box;
-    Node& gaugeRoot = world.NewNode("Gauge", &root);
-    auto& gauge = gaugeRoot.AddComponent<PlayerUIManager>();
-    gauge.gaugeObject = &world.NewNode("Bar", &gaugeRoot);
-    gauge.icon = &world.NewNode("Icon", &gaugeRoot).AddComponent<Image>();
-    gauge.defaultIcon = "Gauge";
-    gauge.icons = {"Coin", "Banana", "Box"};
-    worker.gaugeUIManager = &gauge;
-    world.Spawn(root);
-    return worker;
+    return test::MakeTestWorker(world, name, kAway, capacity);
   }
 
   Item& Piece(int kind = 0) {
