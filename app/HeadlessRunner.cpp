@@ -28,7 +28,7 @@
 #include "platform/storage/Settings.h"
 #include "progression/LevelValue.h"
 #include "progression/LevelValueManager.h"
-#include "stations/TruckBox.h"
+#include "goods/TruckBox.h"
 #include "stations/Unpacking.h"
 
 namespace cs {

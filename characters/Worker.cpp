@@ -11,19 +11,13 @@
 #include "goods/ShelvesManager.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Node.h"
 #include "progression/LevelValue.h"
 
 namespace cs {
 
 Worker* Worker::FromCollider(const Collider& other) {
-  Worker* worker = other.GetNode().GetComponentInParent<Worker>();
-  if (worker == nullptr) {
-    if (const Rigidbody* body = other.AttachedRigidbody()) worker = body->GetNode().GetComponentInParent<Worker>();
-  }
-  if (worker != nullptr && worker->col != nullptr && worker->col != &other) return nullptr;
-  return worker;
+  return dynamic_cast<Worker*>(ContainerWorker::FromCollider(other));
 }
 
 float Worker::RegisterSpeed() const {

@@ -25,9 +25,11 @@
 #include <concepts>
 #include <functional>
 #include <span>
+#include <utility>
 
 #include "characters/Human.h"
 #include "core/StationGamePlayer.h"
+#include "goods/ContainerWorker.h"
 #include "platform/reactive/ObservableValue.h"
 #include "platform/scene/Object.h"
 #include "progression/LevelDesigner.h"
@@ -39,11 +41,9 @@ class LevelValue;
 class PlayerStand;
 class PlayerUIManager;
 
-class Worker : public Human, public StationGamePlayer {
+class Worker : public Human, public StationGamePlayer, public ContainerWorker {
  public:
-  /// The worker a trigger contact stands for: the worker's own `col` when it names one (a worker
-  /// may carry other colliders, which must not make it arrive or leave twice), else any collider
-  /// on or below it or on its rigid body. None for every other collider.
+  /// ContainerWorker::FromCollider as a Worker (the worker's `col` is its own collider).
   static Worker* FromCollider(const Collider& other);
 
   /// The worker's role.
@@ -66,10 +66,6 @@ class Worker : public Human, public StationGamePlayer {
     PlayUnpacking = 100,       ///< operating the unpacking station
     PlayRegister = 101,        ///< operating a register
   };
-
-  /// Event timer value from which the work counts as complete / near-complete.
-  static constexpr float CompleteTimer = 1.0f;
-  static constexpr float NearCompleteTimer = 0.7f;
 
   using Callback = std::function<void()>;
 
@@ -94,15 +90,21 @@ class Worker : public Human, public StationGamePlayer {
   int MaxStackCount() const;
   float GETItemSpeed() const;
 
-  // ---- event timer ----
-  float EventTimer() const { return _reactiveEventTimer.Value(); }
-  /// Stores `value` clamped into [0, 1]; NaN is ignored.
-  void SetEventTimer(float value);
-  /// Adds `value` (may be negative), saturating at 0 and 1.
-  void SumEventTimer(float value);
-  void ResetEventTimer() { SetEventTimer(0.0f); }
-  bool IsCompleteTimer() const { return EventTimer() >= CompleteTimer; }
-  bool IsNearCompleteTimer() const { return EventTimer() >= NearCompleteTimer; }
+  // ---- event timer (ContainerWorker) ----
+  float EventTimer() const override { return _reactiveEventTimer.Value(); }
+  void SetEventTimer(float value) override;
+  void SumEventTimer(float value) override;
+
+  // ---- carried box (ContainerWorker, forwarded to Human) ----
+  ItemBox* CarriedBox() const override { return myBox; }
+  bool IsBoxMax() const override { return Human::IsBoxMax(); }
+  int MyItemCount() const override { return Human::MyItemCount(); }
+  Item* ItemPop(int id) override { return Human::ItemPop(id); }
+  void StackItem(Item* item, std::function<void()> action, float seconds) override {
+    Human::StackItem(item, std::move(action), seconds);
+  }
+  const Collider* OwnCollider() const override { return col; }
+  detail::LifeToken* Token() const override { return Component::Token(); }
 
   // ---- modes ----
   using Human::ChangeMode;
@@ -114,7 +116,7 @@ class Worker : public Human, public StationGamePlayer {
 
   // ---- gauge ----
   /// Forwards to the gauge (nothing without one).
-  void SetGaugeActive(bool flag, int iconNumber);
+  void SetGaugeActive(bool flag, int iconNumber) override;
 
   // ---- station games ----
   /// The station whose game the worker plays (or last played); nullptr once that station is gone.

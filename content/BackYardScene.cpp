@@ -31,9 +31,9 @@
 #include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "progression/BoxCapacityManager.h"
+#include "goods/BoxCapacityManager.h"
 #include "progression/LevelDesigner.h"
-#include "stations/TruckBox.h"
+#include "goods/TruckBox.h"
 #include "stations/Unpacking.h"
 
 namespace cs {

@@ -7,7 +7,7 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/World.h"
-#include "stations/TruckBox.h"
+#include "goods/TruckBox.h"
 
 namespace cs {
 

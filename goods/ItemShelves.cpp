@@ -4,7 +4,7 @@
 #include <climits>
 #include <string>
 
-#include "characters/Worker.h"
+#include "goods/ContainerWorker.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Node.h"
@@ -33,12 +33,12 @@ Node* ItemShelves::GetAnyPoint() {
 void ItemShelves::Update() { GetItemFromWorker(DeltaTime()); }
 
 void ItemShelves::GetItemFromWorker(float dt) {
-  std::erase_if(_workers, [](const Weak<Worker>& w) { return !w; });
+  std::erase_if(_workers, [](const Weak<ContainerWorker>& w) { return !w; });
   // By index: placing a piece runs callbacks, which may change who stands here.
   for (std::size_t i = 0; i < _workers.size(); ++i) {
     // Checked per worker: once the shelf fills up, the rest keep their pieces and their timers.
     if (IsMax()) return;
-    Worker* worker = _workers[i].Get();
+    ContainerWorker* worker = _workers[i].Get();
     if (worker == nullptr || worker->MyItemCount() <= 0) continue;
     worker->SumEventTimer(dt * kTakeRate);
     if (!worker->IsCompleteTimer()) continue;
@@ -56,23 +56,23 @@ void ItemShelves::SetItem(Item* item, float animationTime) {
 }
 
 void ItemShelves::OnTriggerEnter(Collider& other) {
-  if (Worker* worker = Worker::FromCollider(other)) AddInviteWorker(*worker);
+  if (ContainerWorker* worker = ContainerWorker::FromCollider(other)) AddInviteWorker(*worker);
 }
 
 void ItemShelves::OnTriggerExit(Collider& other) {
-  if (Worker* worker = Worker::FromCollider(other)) RemoveWorker(*worker);
+  if (ContainerWorker* worker = ContainerWorker::FromCollider(other)) RemoveWorker(*worker);
 }
 
-void ItemShelves::AddInviteWorker(Worker& worker) {
+void ItemShelves::AddInviteWorker(ContainerWorker& worker) {
   worker.ResetEventTimer();
   worker.SetGaugeActive(false, -1);
   if (std::find(_workers.begin(), _workers.end(), &worker) == _workers.end()) _workers.emplace_back(&worker);
 }
 
-void ItemShelves::RemoveWorker(Worker& worker) {
+void ItemShelves::RemoveWorker(ContainerWorker& worker) {
   worker.SetGaugeActive(false, -1);
   worker.ResetEventTimer();
-  std::erase_if(_workers, [&worker](const Weak<Worker>& w) { return w == &worker; });
+  std::erase_if(_workers, [&worker](const Weak<ContainerWorker>& w) { return w == &worker; });
 }
 
 }  // namespace cs

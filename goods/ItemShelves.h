@@ -35,7 +35,7 @@ namespace cs {
 
 class Collider;
 class Node;
-class Worker;
+class ContainerWorker;
 
 class ItemShelves : public ItemBox {
  public:
@@ -55,8 +55,8 @@ class ItemShelves : public ItemBox {
   Node* GetAnyPoint();
 
   /// The workers in the area, in order of arrival.
-  const std::vector<Weak<Worker>>& Workers() const { return _workers; }
-  void SetWorkers(std::vector<Weak<Worker>> workers) { _workers = std::move(workers); }
+  const std::vector<Weak<ContainerWorker>>& Workers() const { return _workers; }
+  void SetWorkers(std::vector<Weak<ContainerWorker>> workers) { _workers = std::move(workers); }
 
   void Update() override;
   void OnTriggerEnter(Collider& other) override;
@@ -65,10 +65,10 @@ class ItemShelves : public ItemBox {
  private:
   void GetItemFromWorker(float dt);
   void SetItem(Item* item, float animationTime);
-  void AddInviteWorker(Worker& worker);
-  void RemoveWorker(Worker& worker);
+  void AddInviteWorker(ContainerWorker& worker);
+  void RemoveWorker(ContainerWorker& worker);
 
-  std::vector<Weak<Worker>> _workers;
+  std::vector<Weak<ContainerWorker>> _workers;
   bool _initialized = false;
 };
 

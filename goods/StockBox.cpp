@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "characters/Worker.h"
+#include "goods/ContainerWorker.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Node.h"
@@ -54,18 +54,18 @@ void StockBox::AddItem(Item* item, Action action, float animationTime, float jum
 void StockBox::Update() { HandOut(DeltaTime()); }
 
 void StockBox::HandOut(float dt) {
-  std::erase_if(_workers, [](const Weak<Worker>& w) { return !w; });
+  std::erase_if(_workers, [](const Weak<ContainerWorker>& w) { return !w; });
   if (MyItemCount() == 0) {
-    for (const Weak<Worker>& w : _workers) w->ResetEventTimer();
+    for (const Weak<ContainerWorker>& w : _workers) w->ResetEventTimer();
     return;
   }
   const float rate = LevelDesigner::Instance().getItemSpeed;
   // By index: stacking runs callbacks, which may change who stands here.
   for (std::size_t i = 0; i < _workers.size(); ++i) {
-    Worker* worker = _workers[i].Get();
+    ContainerWorker* worker = _workers[i].Get();
     if (worker == nullptr) continue;
     // Without a carried box the piece would have nowhere to go: wait as if the box were full.
-    if (worker->myBox == nullptr || worker->IsBoxMax()) {
+    if (worker->CarriedBox() == nullptr || worker->IsBoxMax()) {
       worker->ResetEventTimer();
       continue;
     }
@@ -79,23 +79,23 @@ void StockBox::HandOut(float dt) {
 }
 
 void StockBox::OnTriggerEnter(Collider& other) {
-  if (Worker* worker = Worker::FromCollider(other)) AddInviteWorker(*worker);
+  if (ContainerWorker* worker = ContainerWorker::FromCollider(other)) AddInviteWorker(*worker);
 }
 
 void StockBox::OnTriggerExit(Collider& other) {
-  if (Worker* worker = Worker::FromCollider(other)) RemoveWorker(*worker);
+  if (ContainerWorker* worker = ContainerWorker::FromCollider(other)) RemoveWorker(*worker);
 }
 
-void StockBox::AddInviteWorker(Worker& worker) {
+void StockBox::AddInviteWorker(ContainerWorker& worker) {
   worker.SetGaugeActive(true, myID);
   worker.ResetEventTimer();
   if (std::find(_workers.begin(), _workers.end(), &worker) == _workers.end()) _workers.emplace_back(&worker);
 }
 
-void StockBox::RemoveWorker(Worker& worker) {
+void StockBox::RemoveWorker(ContainerWorker& worker) {
   worker.SetGaugeActive(false, myID);
   worker.ResetEventTimer();
-  std::erase_if(_workers, [&worker](const Weak<Worker>& w) { return w == &worker; });
+  std::erase_if(_workers, [&worker](const Weak<ContainerWorker>& w) { return w == &worker; });
 }
 
 }  // namespace cs

@@ -31,7 +31,7 @@ namespace cs {
 class Collider;
 class Node;
 class Text;
-class Worker;
+class ContainerWorker;
 
 class StockBox : public ItemBox {
  public:
@@ -52,20 +52,20 @@ class StockBox : public ItemBox {
   Node* GetEventArea() const { return myEventArea; }
 
   /// The workers in the area, in order of arrival.
-  const std::vector<Weak<Worker>>& Workers() const { return _workers; }
-  void SetWorkers(std::vector<Weak<Worker>> workers) { _workers = std::move(workers); }
+  const std::vector<Weak<ContainerWorker>>& Workers() const { return _workers; }
+  void SetWorkers(std::vector<Weak<ContainerWorker>> workers) { _workers = std::move(workers); }
 
   void Update() override;
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
 
  private:
-  void AddInviteWorker(Worker& worker);
-  void RemoveWorker(Worker& worker);
+  void AddInviteWorker(ContainerWorker& worker);
+  void RemoveWorker(ContainerWorker& worker);
   void HandOut(float dt);
   void RefreshCountText(int capacity);
 
-  std::vector<Weak<Worker>> _workers;
+  std::vector<Weak<ContainerWorker>> _workers;
   bool _initialized = false;
 };
 

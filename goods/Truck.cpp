@@ -5,13 +5,13 @@
 
 #include "core/PoolManager.h"
 #include "core/StateMachineMove.h"
+#include "goods/DeliveryQueues.h"
 #include "goods/StockBox.h"
+#include "goods/TruckBox.h"
 #include "platform/physics/Layers.h"
 #include "platform/scene/Node.h"
 #include "progression/LevelDesigner.h"
 #include "progression/LevelValue.h"
-#include "stations/TruckBox.h"
-#include "stations/Unpacking.h"
 
 namespace cs {
 
@@ -77,7 +77,7 @@ void Truck::SetSpeed(int level) {
 bool Truck::CanDeliver(int kind) const {
   const StockBox* stock = kind == 0 ? stockA : kind == 1 ? stockB : stockC;
   if (stock == nullptr || !stock->GetNode().ActiveInHierarchy() || unpackTarget == nullptr) return false;
-  return kind == 0 ? !unpackTarget->IsMaxA() : kind == 1 ? !unpackTarget->IsMaxB() : !unpackTarget->IsMaxC();
+  return !unpackTarget->IsQueueFull(kind);
 }
 
 void Truck::Update() {

@@ -1,6 +1,6 @@
 // Truck: brings the goods into the shop. It drives in carrying one cardboard box (TruckBox) per
 // goods kind that is unlocked (its stock box's node is active) and whose unpacking queue has room,
-// drops them one after another into the unpacking station's queues and drives out.
+// drops them one after another into the unpacking station's queues (DeliveryQueues) and drives out.
 //
 // The drive is a clip of the truck's animator; its events call ItemInit ("ItemInit", before the
 // truck reaches the station: mode In, the cargo is loaded) and ItemAddStart ("ItemAddStart", when
@@ -29,11 +29,11 @@
 
 namespace cs {
 
+class DeliveryQueues;
 class LevelValue;
 class StateMachineMove;
 class StockBox;
 class TruckBox;
-class Unpacking;
 
 class Truck : public ItemBox {
  public:
@@ -64,8 +64,8 @@ class Truck : public ItemBox {
   StockBox* stockC = nullptr;
   /// Plays the drive (in, stay, out); its events call ItemInit and ItemAddStart.
   AnimatorRef animator;
-  /// The station that receives the boxes.
-  Unpacking* unpackTarget = nullptr;
+  /// The station that receives the boxes (the unpacking station's queues).
+  DeliveryQueues* unpackTarget = nullptr;
   /// The saved truck level.
   LevelValue* Level = nullptr;
   /// Seconds between drops.

@@ -15,7 +15,7 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/World.h"
 #include "progression/SceneDataError.h"
-#include "stations/TruckBox.h"
+#include "goods/TruckBox.h"
 
 namespace cs {
 
@@ -67,6 +67,14 @@ void Unpacking::OnDestroy() {
 bool Unpacking::IsMaxA() const { return IsFull(selfBoxA); }
 bool Unpacking::IsMaxB() const { return IsFull(selfBoxB); }
 bool Unpacking::IsMaxC() const { return IsFull(selfBoxC); }
+bool Unpacking::IsQueueFull(int kind) const {
+  switch (kind) {
+    case 0: return IsMaxA();
+    case 1: return IsMaxB();
+    case 2: return IsMaxC();
+    default: return true;
+  }
+}
 
 int Unpacking::MyItemCount() const {
   int count = 0;

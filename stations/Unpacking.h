@@ -38,6 +38,7 @@
 #include <array>
 #include <cstdint>
 
+#include "goods/DeliveryQueues.h"
 #include "platform/reactive/CallbackList.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Object.h"
@@ -52,7 +53,7 @@ class Node;
 class StockBox;
 class TruckBox;
 
-class Unpacking : public PlayerStand {
+class Unpacking : public PlayerStand, public DeliveryQueues {
  public:
   /// Farthest distance (world units) at which a tap reaches a box.
   static constexpr float TapDistance = 100.0f;
@@ -102,6 +103,8 @@ class Unpacking : public PlayerStand {
   bool IsMaxA() const;
   bool IsMaxB() const;
   bool IsMaxC() const;
+  /// The queue of kind `kind` is full (DeliveryQueues; an unknown kind counts as full).
+  bool IsQueueFull(int kind) const override;
   /// Boxes waiting in the three queues together.
   int MyItemCount() const;
   /// A box is on the tray.
@@ -118,7 +121,7 @@ class Unpacking : public PlayerStand {
 
   /// Stacks `item` into the queue of its kind in `duration` seconds (jump power 3); when it lands
   /// the queue re-lays its boxes. An item of no known kind goes back to its pool.
-  void AddBox(Item* item, float duration);
+  void AddBox(Item* item, float duration) override;
 
   void Awake() override;
   void Update() override;

@@ -34,7 +34,7 @@
 #include "platform/storage/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
-#include "stations/TruckBox.h"
+#include "goods/TruckBox.h"
 #include "stations/Unpacking.h"
 
 namespace cs {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "goods/ItemBox.h"
-#include "progression/BoxCapacityManager.h"
+#include "goods/BoxCapacityManager.h"
 #include "progression/CustomerLevelTuner.h"
 #include "progression/LevelDesigner.h"
 #include "progression/ProgressionTestSupport.h"

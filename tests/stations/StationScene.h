@@ -36,7 +36,7 @@
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "progression/LevelDesigner.h"
-#include "stations/TruckBox.h"
+#include "goods/TruckBox.h"
 #include "stations/Unpacking.h"
 
 namespace cs::test {

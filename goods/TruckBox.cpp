@@ -1,4 +1,4 @@
-#include "stations/TruckBox.h"
+#include "goods/TruckBox.h"
 
 #include <algorithm>
 #include <cmath>

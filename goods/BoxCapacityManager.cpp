@@ -1,4 +1,4 @@
-#include "progression/BoxCapacityManager.h"
+#include "goods/BoxCapacityManager.h"
 
 #include <string>
 
