@@ -22,10 +22,7 @@
 
 namespace {
 
-class BenchWorker : public cs::Worker {
- public:
-  void Awake() override { Init(); }
-};
+class BenchWorker : public cs::Worker {};
 
 struct Shop {
   Shop() {

@@ -27,6 +27,11 @@ int Human::CurrentModeId() const {
   return stateMachine != nullptr ? stateMachine->currentID() : StateMachine::DummyID;
 }
 
+void Human::Awake() {
+  Init();
+  OnAwakeHuman();
+}
+
 void Human::Init() {
   if (nav == nullptr) {
     nav = GetNode().GetComponent<NavMeshAgent>();

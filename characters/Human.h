@@ -17,9 +17,10 @@
 // StackItem / ItemPop; whenever its count changes the carrying flag of the animator follows
 // (true while it holds anything), in the same step.
 //
-// Set-up: the subclass calls Init() from its Awake, then registers its modes and enters its first
-// one. Init takes the agent and the state machine of the character's own node when the scene left
-// them unset (adding them if the node has none), as the editor would. The manager references are
+// Set-up: Awake is Human's own (final). It takes the agent and the state machine of the
+// character's own node when the scene left them unset (adding them if the node has none), as the
+// editor would, wires the carrying flag and the settle timer, and then runs the subclass's
+// OnAwakeHuman, which registers its modes and enters its first one. The manager references are
 // handed over by SetManagers (the staff manager, the customer manager) and are not owned.
 // Units: metres, seconds, degrees.
 #pragma once
@@ -115,9 +116,11 @@ class Human : public Component {
   /// std::logic_error naming it (the item would otherwise be lost between two holders).
   void StackItem(Item* itemPop, Action action, float f);
 
+  void Awake() final;
+
  protected:
-  /// Wires the carrying flag and the settle timer; the subclass calls it once from its Awake.
-  void Init();
+  /// The subclass's set-up, run by Awake once the character's own set-up is done.
+  virtual void OnAwakeHuman() {}
 
   /// False during the settle time; then true off the mesh, else remaining distance < 0.5 m.
   bool IsNavGoal() const;
@@ -139,6 +142,7 @@ class Human : public Component {
   void SetMyShelvesManager(ShelvesManager* manager) { _myShelvesManager = manager; }
 
  private:
+  void Init();
   void StepDurationTimer();
   void RefreshCarryFlag();
 

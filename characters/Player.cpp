@@ -11,12 +11,11 @@ namespace cs {
 
 float Player::PlayerWalkSpeed() const { return LevelDesigner::Instance().playerWalkSpeed; }
 
-void Player::Awake() {
+void Player::OnAwakeWorker() {
   if (input == nullptr) {
     input = GetNode().GetComponent<SwipeInput>();
     if (input == nullptr) input = &GetNode().AddComponent<SwipeInput>();
   }
-  Worker::Init();
   AddEvent(Mode::Move, {}, [this] { ManualMove(); }, {});
   ChangeMode(Mode::Move);
   if (nav != nullptr) {

@@ -46,7 +46,9 @@ class Player : public Worker {
   /// The direction the character faces (the last non-zero steering vector).
   const glm::vec3& LastVel() const { return _lastVel; }
 
-  void Awake() override;
+ protected:
+  /// Takes (or adds) the node's SwipeInput when none is set, registers Mode::Move and enters it.
+  void OnAwakeWorker() override;
 
  private:
   void ManualMove();

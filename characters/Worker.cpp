@@ -58,8 +58,7 @@ void Worker::SetGaugeActive(bool flag, int iconNumber) {
   if (PlayerUIManager* gauge = _gauge.Get()) gauge->SetGaugeActive(flag, iconNumber);
 }
 
-void Worker::Init() {
-  Human::Init();
+void Worker::OnAwakeHuman() {
   _standbyPosition = GetNode().Position();
   // Both subscriptions run their handler at once with the current level.
   if (LevelWork != nullptr) {
@@ -76,6 +75,7 @@ void Worker::Init() {
     _reactiveEventTimer.Subscribe([gauge](const float& value) { gauge->UpdateGauge(value); })
         .AddTo(gauge->GetNode());
   }
+  OnAwakeWorker();
 }
 
 void Worker::SetLevels(int work, int speed) {

@@ -19,8 +19,8 @@
 // a weak reference: it stays set after the game (until the next station game overwrites it) and
 // reads empty once that station is gone.
 //
-// Set-up: the subclass calls Worker::Init() from its Awake, registers its modes (AddEvent) and
-// enters its first one.
+// Set-up: the worker's own set-up runs in OnAwakeHuman (final); the subclass registers its modes
+// (AddEvent) and enters its first one in OnAwakeWorker, which runs after it.
 #pragma once
 #include <concepts>
 #include <functional>
@@ -145,9 +145,12 @@ class Worker : public Human, public StationGamePlayer, public ContainerWorker {
   int FindMaxNeedItemID(std::span<Item* const> backYardItems) const;
 
  protected:
-  /// Human::Init, the standby position, the hire state and walking speed (applied now and on
-  /// every level change, bound to the worker's node), and the gauge following the event timer.
-  void Init();
+  /// The standby position, the hire state and walking speed (applied now and on every level
+  /// change, bound to the worker's node) and the gauge following the event timer; then
+  /// OnAwakeWorker.
+  void OnAwakeHuman() final;
+  /// The subclass's set-up (modes, first mode), run once the worker's own set-up is done.
+  virtual void OnAwakeWorker() {}
   /// Sets both levels.
   void SetLevels(int work, int speed);
 

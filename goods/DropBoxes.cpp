@@ -2,9 +2,7 @@
 
 namespace cs {
 
-void DropBoxes::Awake() {
-  // Recording the scale as well keeps DefaultLocalScale meaningful for this kind too.
-  Init();
+void DropBoxes::OnAwakeItem() {
   AutoSetItemPoint(autoTarget);
 }
 

@@ -15,7 +15,8 @@ class DropBoxes : public ItemBox {
   /// Case-sensitive part of the names of the children that become item points.
   std::string autoTarget = "CardBoard";
 
-  void Awake() override;
+ protected:
+  void OnAwakeItem() override;
 };
 
 }  // namespace cs

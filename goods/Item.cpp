@@ -20,7 +20,13 @@ constexpr int kMaxCompleteRounds = 8;
 
 void Item::Init() { _defaultLocalScale = GetNode().LocalScale(); }
 
+void Item::Awake() {
+  Init();
+  OnAwakeItem();
+}
+
 void Item::OnDestroy() {
+  OnDestroyItem();
   // The completion steps point at this component: stop them with it.
   for (Channel& c : _channels) {
     c.tween.Kill();

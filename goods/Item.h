@@ -18,7 +18,10 @@
 //
 // Lifetimes: every tween is linked to the item's node and dies with it (its callback is dropped).
 // The completion steps refer to this component, so destroying the component alone stops its
-// tweens too. Components deriving from Item that override OnDestroy must call Item::OnDestroy.
+// tweens too.
+//
+// Lifecycle: Awake and OnDestroy are Item's own (final). A subclass sets up in OnAwakeItem (after
+// the default scale is recorded) and cleans up in OnDestroyItem (before the tweens are stopped).
 // An action passed to a move is kept by the item until its tween ends; moves themselves allocate
 // nothing beyond what the caller's action needs.
 #pragma once
@@ -85,11 +88,16 @@ class Item : public Component {
   /// are in world space despite the name.
   void LocalRotateAndJump(const glm::vec3& position, const glm::vec3& euler, float duration, Action action);
 
-  void Awake() override { Init(); }
-  void OnDestroy() override;
+  void Awake() final;
+  void OnDestroy() final;
 
  protected:
-  /// Records the node's current local scale as the default one.
+  /// The subclass's set-up, run by Awake after the default scale is recorded.
+  virtual void OnAwakeItem() {}
+  /// The subclass's clean-up, run by OnDestroy before the item's tweens are stopped.
+  virtual void OnDestroyItem() {}
+  /// Records the node's current local scale as the default one (Awake does it; a container's
+  /// own set-up may do it again).
   void Init();
 
  private:

@@ -19,8 +19,7 @@ namespace {
 constexpr float kTimerEpsilon = 1e-5f;
 }  // namespace
 
-void Truck::Awake() {
-  Item::Init();
+void Truck::OnAwakeItem() {
   for (const Item* prefab : {itemPrefabA, itemPrefabB, itemPrefabC}) {
     if (prefab != nullptr) PoolManager::InitQueueArray(*prefab, instantiateItemCount);
   }

@@ -81,8 +81,10 @@ class Truck : public ItemBox {
   /// Animation speed factor: 10 / the truck's tuning value.
   float Speed() const { return _speed; }
 
-  void Awake() override;
   void Update() override;
+
+ protected:
+  void OnAwakeItem() override;
 
  private:
   void ChangeModeTruck(TruckMode mode);

@@ -42,11 +42,6 @@ class TruckBox : public ItemBox {
   void SetPlayTime(float normalizeTime);
   /// Fires "OpenTrigger".
   void Open();
-
-  void Awake() override { Init(); }
-
- private:
-  void Init() { Item::Init(); }
 };
 
 }  // namespace cs

@@ -24,11 +24,15 @@ void PlayerStand::SetNodeActive(Node* node, bool active) {
   if (node != nullptr) node->SetActive(active);
 }
 
-void PlayerStand::Init() { SetNodeActive(vCam, false); }
+void PlayerStand::Awake() {
+  SetNodeActive(vCam, false);
+  OnAwakeStand();
+}
 
 void PlayerStand::OnDestroy() {
   // The timer's completion would take the player into a station that is gone.
   KillInviteTimer();
+  OnDestroyStand();
 }
 
 void PlayerStand::OnTriggerEnter(Collider& other) {

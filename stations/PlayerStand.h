@@ -28,6 +28,9 @@
 //
 // Lifetimes: workers are held weakly (a destroyed worker reads as none). The invite timer dies
 // with the player's node and with the station. Units: seconds of scaled game time.
+//
+// Lifecycle: Awake and OnDestroy are the stand's own (final): Awake hides `vCam` and then runs the
+// subclass's OnAwakeStand; OnDestroy kills the invite timer and then runs OnDestroyStand.
 #pragma once
 #include <string_view>
 
@@ -85,14 +88,17 @@ class PlayerStand : public Component {
 
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
-  void OnDestroy() override;
+  void Awake() final;
+  void OnDestroy() final;
 
   /// Whether the worker's node carries the player's tag.
   static bool IsPlayerWorker(const Worker& worker);
 
  protected:
-  /// Called by the subclass during its own set-up: hides `vCam`'s node.
-  void Init();
+  /// The subclass's set-up, run by Awake after `vCam` is hidden.
+  virtual void OnAwakeStand() {}
+  /// The subclass's clean-up, run by OnDestroy after the invite timer is killed.
+  virtual void OnDestroyStand() {}
   /// Takes `worker` in at once (no invite timer).
   void InteractiveWorker(Worker& worker);
   /// The current worker is the player (false without one).

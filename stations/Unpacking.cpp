@@ -36,7 +36,7 @@ Unpacking* Unpacking::main() { return MainSlot().station.Get(); }
 
 // ---- set-up ----------------------------------------------------------------------------------
 
-void Unpacking::Awake() {
+void Unpacking::OnAwakeStand() {
   const auto require = [this](const void* field, const char* name) {
     if (field == nullptr) throw SceneDataError("Unpacking \"" + GetNode().Name() + "\": " + name + " is not set");
   };
@@ -46,7 +46,6 @@ void Unpacking::Awake() {
   require(selfBoxC, "selfBoxC");
 
   MainSlot().station = Weak<Unpacking>(this);
-  PlayerStand::Init();
   boxLayer = Layers::Mask({TruckBox::LayerName});
   _truckBoxLayer = Layers::NameToLayer(TruckBox::LayerName);
   _defaultLayer = std::max(0, Layers::NameToLayer("Default"));
@@ -57,8 +56,7 @@ void Unpacking::Awake() {
   for (ItemBox* queue : _selfBoxes) queue->AddOnChangeItemCount(OnChangeBoxCount);
 }
 
-void Unpacking::OnDestroy() {
-  PlayerStand::OnDestroy();
+void Unpacking::OnDestroyStand() {
   if (MainSlot().station == this) MainSlot().station.Reset();
 }
 

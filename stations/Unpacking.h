@@ -123,9 +123,11 @@ class Unpacking : public PlayerStand, public DeliveryQueues {
   /// the queue re-lays its boxes. An item of no known kind goes back to its pool.
   void AddBox(Item* item, float duration) override;
 
-  void Awake() override;
   void Update() override;
-  void OnDestroy() override;
+
+ protected:
+  void OnAwakeStand() override;
+  void OnDestroyStand() override;
 
  private:
   void SetCurrentBox(TruckBox* box);

@@ -38,8 +38,7 @@ class TestHuman : public Human {
 
   std::vector<std::string> log;
 
-  void Awake() override {
-    Init();
+  void OnAwakeHuman() override {
     stateMachine->AddEvents(kModeA, [this] { log.push_back("enterA"); }, {}, [this] { log.push_back("exitA"); });
     stateMachine->AddEvents(kModeB, [this] { log.push_back("enterB"); }, {}, [this] { log.push_back("exitB"); });
   }
@@ -308,8 +307,8 @@ TEST_F(HumanScene, AnimationPropertyFindsAnAnimatorBelowItAndDoesNothingWithoutO
 // A character that enters its first mode while waking, before a property below it has woken.
 class EagerHuman : public TestHuman {
  public:
-  void Awake() override {
-    TestHuman::Awake();
+  void OnAwakeHuman() override {
+    TestHuman::OnAwakeHuman();
     ChangeMode(kModeB);
   }
 };

@@ -47,7 +47,6 @@ class TestWorker : public Worker {
  public:
   using Worker::SetLevels;
   using Worker::StandbyPosition;
-  void Awake() override { Init(); }
 };
 
 class WorkerScene : public ::testing::Test {

@@ -12,10 +12,7 @@
 
 namespace cs::test {
 
-class TestWorker : public Worker {
- public:
-  void Awake() override { Init(); }
-};
+class TestWorker : public Worker {};
 
 inline TestWorker& MakeTestWorker(World& world, const std::string& name, const glm::vec3& at, int capacity = 6) {
   Node& root = world.NewNode(name);

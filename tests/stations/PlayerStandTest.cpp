@@ -11,10 +11,7 @@ namespace {
 
 using Mode = Worker::Mode;
 
-class TestStand : public PlayerStand {
- public:
-  void Awake() override { Init(); }
-};
+class TestStand : public PlayerStand {};
 
 class PlayerStandTest : public StationScene {
  protected:

@@ -51,8 +51,7 @@ class TestWorker : public Worker {
  public:
   std::vector<Mode> entered;
 
-  void Awake() override {
-    Init();
+  void OnAwakeWorker() override {
     for (Mode m : {Mode::Idle, Mode::Search, Mode::Unpacking, Mode::PlayUnpacking}) {
       AddEvent(m, [this, m] { entered.push_back(m); }, {}, {});
     }
