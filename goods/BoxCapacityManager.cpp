@@ -27,7 +27,7 @@ void BoxCapacityManager::Awake() {
 void BoxCapacityManager::OnDestroy() { _subscription.Dispose(); }
 
 void BoxCapacityManager::UpdateBoxCapacity(int value) {
-  const int capacity = LevelDesigner::TruncateToInt(
+  const int capacity = LevelDesigner::TruncateToCount(
       LevelDesigner::Instance().GetStates(LevelDesigner::ObjectType::BoxStockCount, value));
   for (ItemBox* box : boxes) box->maxItemCount.SetValue(capacity);
 }

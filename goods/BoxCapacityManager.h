@@ -3,8 +3,8 @@
 //
 // At creation it subscribes to `boxCapacity` for its own lifetime (the subscription runs at
 // once with the current level) and applies the level once more; every later change of the level
-// sets each listed box's capacity, in list order, to GetStates(BoxStockCount, level) truncated,
-// i.e. 6 + 2 × level with the default table. The boxes react to their capacity themselves.
+// sets each listed box's capacity, in list order, to GetStates(BoxStockCount, level) truncated
+// into [0, INT_MAX], i.e. 6 + 2 × level with the default table. The boxes react to their capacity themselves.
 //
 // The boxes must outlive the manager's node, as every stock box and shelf does (they live as long
 // as the scene). An empty entry in `boxes` is a SceneDataError at creation.

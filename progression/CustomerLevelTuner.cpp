@@ -63,7 +63,7 @@ void CustomerLevelTuner::CustomerLevelTune(int /*currentStateValue*/) {
 
   float sum = 0.0f;
   for (const auto& watched : _watched) sum += static_cast<float>(watched->Value());
-  const int part = std::max(0, LevelDesigner::TruncateToInt(sum / static_cast<float>(table.customerCountValue)));
+  const int part = LevelDesigner::TruncateToCount(sum / static_cast<float>(table.customerCountValue));
   const auto flags = std::count_if(_flags.begin(), _flags.end(), [](const auto& flag) { return flag->Value() >= 0; });
   const std::int64_t target = static_cast<std::int64_t>(part) + table.minCustomerLevel + flags;
   if (current < target) _customers->SetValue(static_cast<int>(std::min<std::int64_t>(target, INT_MAX)));

@@ -44,7 +44,8 @@ int DataStore::CustomerPriceRate() const {
   if (customerPriceRate == nullptr) {
     throw std::logic_error("DataStore on \"" + GetNode().Name() + "\": customerPriceRate is not set");
   }
-  return static_cast<int>(
+  // The stat is a float; a level only an edited save reaches puts it past the int range.
+  return LevelDesigner::TruncateToCount(
       LevelDesigner::Instance().GetStates(LevelDesigner::ObjectType::CustomerPriceRate, customerPriceRate->Value()));
 }
 

@@ -33,7 +33,8 @@ class DataStore : public Component {
 
   static DataStore* Instance();
 
-  /// Money per goods piece sold: the customer price stat at the current customer price level.
+  /// Money per goods piece sold: the customer price stat at the current customer price level,
+  /// truncated into [0, INT_MAX] (a damaged save's level neither overflows nor pays negative money).
   int CustomerPriceRate() const;
 
   /// One entry: the log text of every saved value, mapped to this data store.

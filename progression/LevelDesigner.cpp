@@ -70,17 +70,29 @@ LevelDesigner LevelDesigner::FromAsset(AssetReader& reader) {
   t.minCustomerLevel = reader.Int("minCustomerLevel");
   t.levelPricePow = reader.Int("levelPricePow");
   t.levelPriceMultipleBackWork1 = reader.Int("levelPriceMultipleBackWork1");
+  atLeast("levelPriceMultipleBackWork1", t.levelPriceMultipleBackWork1, 0, "a price is never negative");
   t.levelPriceMultipleBackWork2 = reader.Int("levelPriceMultipleBackWork2");
+  atLeast("levelPriceMultipleBackWork2", t.levelPriceMultipleBackWork2, 0, "a price is never negative");
   t.levelPriceMultipleBackWork3 = reader.Int("levelPriceMultipleBackWork3");
+  atLeast("levelPriceMultipleBackWork3", t.levelPriceMultipleBackWork3, 0, "a price is never negative");
   t.levelPriceMultipleBackSpeed1 = reader.Int("levelPriceMultipleBackSpeed1");
+  atLeast("levelPriceMultipleBackSpeed1", t.levelPriceMultipleBackSpeed1, 0, "a price is never negative");
   t.levelPriceMultipleBackSpeed2 = reader.Int("levelPriceMultipleBackSpeed2");
+  atLeast("levelPriceMultipleBackSpeed2", t.levelPriceMultipleBackSpeed2, 0, "a price is never negative");
   t.levelPriceMultipleBackSpeed3 = reader.Int("levelPriceMultipleBackSpeed3");
+  atLeast("levelPriceMultipleBackSpeed3", t.levelPriceMultipleBackSpeed3, 0, "a price is never negative");
   t.levelPriceMultipleFront1 = reader.Int("levelPriceMultipleFront1");
+  atLeast("levelPriceMultipleFront1", t.levelPriceMultipleFront1, 0, "a price is never negative");
   t.levelPriceMultipleFront2 = reader.Int("levelPriceMultipleFront2");
+  atLeast("levelPriceMultipleFront2", t.levelPriceMultipleFront2, 0, "a price is never negative");
   t.levelPriceMultipleTruck = reader.Int("levelPriceMultipleTruck");
+  atLeast("levelPriceMultipleTruck", t.levelPriceMultipleTruck, 0, "a price is never negative");
   t.levelPriceMultipleStock = reader.Int("levelPriceMultipleStock");
+  atLeast("levelPriceMultipleStock", t.levelPriceMultipleStock, 0, "a price is never negative");
   t.levelPriceMultipleCustomerCount = reader.Int("levelPriceMultipleCustomerCount");
+  atLeast("levelPriceMultipleCustomerCount", t.levelPriceMultipleCustomerCount, 0, "a price is never negative");
   t.levelPriceMultipleCustomerPrice = reader.Int("levelPriceMultipleCustomerPrice");
+  atLeast("levelPriceMultipleCustomerPrice", t.levelPriceMultipleCustomerPrice, 0, "a price is never negative");
   t.customerNeedItemLimitLine = reader.Int("customerNeedItemLimitLine");
   t.boxInItemACount = reader.Int("boxInItemACount");
   atLeast("boxInItemACount", t.boxInItemACount, 1, "a delivered box holds at least one piece");
@@ -98,6 +110,8 @@ int LevelDesigner::TruncateToInt(float value) {
   if (value <= -2147483648.0f) return INT_MIN;
   return static_cast<int>(value);
 }
+
+int LevelDesigner::TruncateToCount(float value) { return std::max(0, TruncateToInt(value)); }
 
 int LevelDesigner::GetBuffPrice(int currentLevel, ObjectType objectType) const {
   int factor = 0;
@@ -144,7 +158,7 @@ int LevelDesigner::GetBuffPrice(int currentLevel, ObjectType objectType) const {
   }
   const float base = currentLevel > 0 ? static_cast<float>(currentLevel) + 1.0f : 1.0f;
   const float price = std::pow(base, static_cast<float>(levelPricePow)) * static_cast<float>(factor);
-  return TruncateToInt(price);
+  return TruncateToCount(price);
 }
 
 bool LevelDesigner::IsLevelMax(int level, ObjectType objectType) const {

@@ -9,7 +9,8 @@
 //   levelMaxTruck ≤ 3         the truck's speed is 10 ÷ (20 − 5 × level), which must stay positive;
 //   boxInItem{A,B,C}Count ≥ 1 a delivered box holds at least one piece;
 //   customerCountValue ≥ 1    it divides the watched levels in the customer tuning;
-//   levelMaxCustomerCount ≥ 1 it divides the customer mix.
+//   levelMaxCustomerCount ≥ 1 it divides the customer mix;
+//   levelPriceMultiple… ≥ 0   a price is never negative.
 // The member defaults are the fresh-table values; the asset's values replace them.
 //
 // Prices are money; stats are in each consumer's units (work rates are fractions of the event
@@ -105,6 +106,9 @@ class LevelDesigner {
 
   /// Truncates toward zero, saturating at the int range; NaN gives 0.
   static int TruncateToInt(float value);
+  /// TruncateToInt kept at 0 or more: for prices, capacities and counts, which a damaged save
+  /// must never turn negative.
+  static int TruncateToCount(float value);
 
  private:
   float GetUnpackingSpeed(int levelWork) const;

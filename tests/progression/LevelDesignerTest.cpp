@@ -1,4 +1,5 @@
 #include <climits>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -49,6 +50,25 @@ TEST(LevelDesignerPriceTest, LevelZeroAndBelowCostTheFactorOfEachType) {
 TEST(LevelDesignerPriceTest, PriceSaturatesInsteadOfOverflowing) {
   EXPECT_EQ(kFresh.GetBuffPrice(100000, Type::BackWork3), INT_MAX);
   EXPECT_EQ(kFresh.GetBuffPrice(INT_MAX, Type::BackWork1), INT_MAX);
+}
+
+TEST(LevelDesignerPriceTest, TruncationSaturatesAndCountsNeverGoNegative) {
+  const struct {
+    float value;
+    int toInt, toCount;
+  } cases[] = {
+      {2147483648.0f, INT_MAX, INT_MAX},  // the float nearest INT_MAX is 2^31, one past it
+      {3.0e38f, INT_MAX, INT_MAX},
+      {-2147483648.0f, INT_MIN, 0},
+      {-7.9f, -7, 0},
+      {7.9f, 7, 7},
+      {std::nanf(""), 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(LevelDesigner::TruncateToInt(c.value), c.toInt);
+    EXPECT_EQ(LevelDesigner::TruncateToCount(c.value), c.toCount);
+  }
 }
 
 TEST(LevelDesignerPriceTest, UnknownTypeIsAnOutOfRangeErrorNamingTheArgument) {
@@ -209,6 +229,8 @@ TEST(LevelDesignerValidationTest, UnusableContentIsRejectedNamingFileAndField) {
       {"boxInItemCCount", 0, "at least 1"},
       {"customerCountValue", 0, "at least 1"},
       {"levelMaxCustomerCount", 0, "at least 1"},
+      {"levelPriceMultipleBackWork1", -100, "at least 0"},
+      {"levelPriceMultipleCustomerPrice", -1, "at least 0"},
       {"minCustomerLevel", nullptr, "missing"},
       {"levelMaxBak", 10, ""},  // unknown field
   };

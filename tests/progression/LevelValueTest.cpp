@@ -1,3 +1,4 @@
+#include <climits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -274,7 +275,10 @@ class DataStoreTest : public test::ProgressionTest {
 };
 
 TEST_F(DataStoreTest, CustomerPriceRateFollowsThePriceLevel) {
-  const std::pair<int, int> cases[] = {{0, 100}, {3, 130}, {10, 200}};
+  // Past the int range (levels only an edited save holds) the rate saturates; it never pays
+  // negative money.
+  const std::pair<int, int> cases[] = {{0, 100},           {3, 130}, {10, 200}, {214748354, INT_MAX},
+                                       {INT_MAX, INT_MAX}, {-10, 0}, {-11, 0},  {INT_MIN, 0}};
   for (const auto& [level, rate] : cases) {
     SCOPED_TRACE(level);
     NewDevice();

@@ -1,3 +1,4 @@
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,20 @@ TEST_F(TunerTest, BoxCapacityFollowsTheStockLevel) {
   world.Step(0.01f);
   stock.SetValue(5);
   EXPECT_EQ(first.maxItemCount.Value(), 12);
+}
+
+TEST_F(TunerTest, BoxCapacityOfADamagedLevelIsNeverNegative) {
+  World world;
+  ItemBox& box = world.CreateNode("Box").AddComponent<ItemBox>();
+  test::LevelScene scene(world);
+  LevelValue& stock = scene.Add("Stock", -10);
+  auto& manager = scene.NewChild("Boxes").AddComponent<BoxCapacityManager>();
+  manager.boxCapacity = &stock;
+  manager.boxes = {&box};
+  scene.Spawn();
+  EXPECT_EQ(box.maxItemCount.Value(), 0);
+  stock.SetValue(INT_MAX);
+  EXPECT_EQ(box.maxItemCount.Value(), INT_MAX);
 }
 
 TEST_F(TunerTest, BoxCapacityStartsFromTheSavedLevel) {
