@@ -5,45 +5,43 @@
 #include <cstdio>
 #include <fmt/format.h>
 
+#include "app/CommandLineHelpText.h"
 #include "app/HeadlessRunner.h"
 #include "content/ShopVersion.h"
 
 namespace cs {
 
 namespace {
+
 bool ParseNumber(const std::string& text, double& out) {
   const char* begin = text.data();
   const char* end = begin + text.size();
   auto [ptr, ec] = std::from_chars(begin, end, out);
   return ec == std::errc() && ptr == end && std::isfinite(out);
 }
+
+bool ParseWhole(const std::string& text, long long& out) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  auto [ptr, ec] = std::from_chars(begin, end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+/// The frames a run of `seconds` game seconds takes at `scale` game seconds per 1/60 s frame.
+double FramesFor(double seconds, float scale, float frameStep) {
+  return seconds / (static_cast<double>(frameStep) * static_cast<double>(scale));
+}
+
 }  // namespace
 
 std::string CommandLineHelp() {
-  return fmt::format(
-      "Corner Shop {}\n"
-      "usage: cornershop [options]\n"
-      "  --headless            run without a window\n"
-      "  --seconds N           game seconds to run headless (default 10)\n"
-      "  --time-scale X|max    game seconds per real second (default 1); max: headless, as fast\n"
-      "                        as it runs, printing simulated seconds per second\n"
-      "  --save-dir DIR        folder of the save file (default $XDG_DATA_HOME/cornershop)\n"
-      "  --dump-state FILE     write a JSON snapshot of the shop at the end ('-' for stdout)\n"
-      "  --script FILE         scripted input for the headless runner\n"
-      "  --screenshot FILE.png play --at seconds, write the picture and exit\n"
-      "  --at SECONDS          game seconds before the screenshot (default 0)\n"
-      "  --width W --height H  window or screenshot size (default 1280x720)\n"
-      "  --fullscreen          start in fullscreen (F11 toggles)\n"
-      "  --bench-render S      render S seconds unpaced and print frame rate and frame times\n"
-      "  --demo-cubes N        add N spinning cubes to the demo scene\n"
-      "  --color-check N       start with colour check N: 0 off, 1-3 colour-vision checks, 4 grey\n"
-      "                        (the C key steps through them in the game)\n"
-      "  --dev                 development keys: Q reloads the scene\n"
-      "  --help                show this text\n",
-      ShopContentVersion());
+  return fmt::format("Corner Shop {}\nusage: cornershop [options]\n{}", ShopContentVersion(), kCommandLineOptionsText);
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  using O = CommandLineOptions;
+  constexpr double kMaxSeconds = O::kMaxSeconds, kMaxBenchSeconds = O::kMaxBenchSeconds, kMaxFrames = O::kMaxFrames;
+  constexpr float kMinTimeScale = O::kMinTimeScale, kMaxTimeScale = O::kMaxTimeScale;
   CommandLineOptions o;
   bool atGiven = false;
   auto fail = [](std::string msg) { return ParseResult{std::nullopt, std::move(msg)}; };
@@ -59,20 +57,29 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.help = true;
     } else if (a == "--headless") {
       o.headless = true;
-    } else if (a == "--seconds" || a == "--time-scale") {
-      if (!value(v)) return fail(fmt::format("{} needs a number", a));
-      if (a == "--time-scale" && v == "max") {
+    } else if (a == "--seconds") {
+      double d = 0;
+      if (!value(v)) return fail("--seconds needs a number of game seconds");
+      if (!ParseNumber(v, d) || d < 0 || d > kMaxSeconds) {
+        return fail(fmt::format("--seconds: \"{}\" is not a number of seconds from 0 to {:g}", v, kMaxSeconds));
+      }
+      o.seconds = d;
+    } else if (a == "--time-scale") {
+      if (!value(v)) return fail("--time-scale needs a number or max");
+      o.timeScaleGiven = true;
+      if (v == "max") {
         o.timeScaleMax = true;
         continue;
       }
+      o.timeScaleMax = false;
       double d = 0;
-      if (!ParseNumber(v, d) || d < 0) return fail(fmt::format("{}: \"{}\" is not a number of zero or more", a, v));
-      if (a == "--seconds") {
-        o.seconds = d;
-      } else {
-        if (d <= 0 || d > 1000) return fail(fmt::format("{}: {} is outside (0, 1000]", a, v));
-        o.timeScale = static_cast<float>(d);
+      // Checked as the float the world uses: 1e-46 is a positive double but 0 as a float.
+      const float f = ParseNumber(v, d) ? static_cast<float>(d) : 0.0f;
+      if (!ParseNumber(v, d) || !(f >= kMinTimeScale && f <= kMaxTimeScale)) {
+        return fail(fmt::format("--time-scale: \"{}\" is not max or a number from {:g} to {:g}", v, kMinTimeScale,
+                                kMaxTimeScale));
       }
+      o.timeScale = f;
     } else if (a == "--save-dir") {
       if (!value(o.saveDir) || o.saveDir.empty()) return fail("--save-dir needs a folder");
     } else if (a == "--dump-state") {
@@ -85,18 +92,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.fullscreen = true;
     } else if (a == "--dev") {
       o.dev = true;
-    } else if (a == "--color-check") {
-      double d = 0;
-      if (!value(v) || !ParseNumber(v, d) || d != std::floor(d) || d < 0 || d > 4) {
-        return fail(v.empty() ? std::string("--color-check needs a mode from 0 to 4")
-                              : fmt::format("--color-check: \"{}\" is not a mode from 0 to 4", v));
-      }
-      o.colorCheck = static_cast<int>(d);
     } else if (a == "--at" || a == "--bench-render") {
       if (!value(v)) return fail(fmt::format("{} needs a number of seconds", a));
+      const double high = a == "--at" ? kMaxSeconds : kMaxBenchSeconds;
       double d = 0;
-      if (!ParseNumber(v, d) || d < 0 || d > 1e6) {
-        return fail(fmt::format("{}: \"{}\" is not a number of seconds", a, v));
+      if (!ParseNumber(v, d) || d < 0 || d > high) {
+        return fail(fmt::format("{}: \"{}\" is not a number of seconds from 0 to {:g}", a, v, high));
       }
       if (a == "--at") {
         o.screenshotAt = d;
@@ -105,20 +106,38 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (d <= 0) return fail("--bench-render needs more than 0 seconds");
         o.benchRender = d;
       }
-    } else if (a == "--width" || a == "--height" || a == "--demo-cubes") {
-      if (!value(v)) return fail(fmt::format("{} needs a whole number", a));
-      double d = 0;
-      const bool size = a != "--demo-cubes";
-      const double low = size ? 16 : 0, high = size ? 8192 : 100000;
-      if (!ParseNumber(v, d) || d != std::floor(d) || d < low || d > high) {
-        return fail(fmt::format("{}: \"{}\" is not a whole number in [{}, {}]", a, v, low, high));
+    } else if (a == "--width" || a == "--height" || a == "--demo-cubes" || a == "--color-check") {
+      struct Range {
+        long long low, high;
+        int* out;
+        const char* what;
+      };
+      const Range r = a == "--width"        ? Range{16, 8192, &o.width, "pixels"}
+                      : a == "--height"     ? Range{16, 8192, &o.height, "pixels"}
+                      : a == "--demo-cubes" ? Range{0, 100000, &o.demoCubes, "cubes"}
+                                            : Range{0, 4, &o.colorCheck, "a mode"};
+      long long n = 0;
+      if (!value(v)) return fail(fmt::format("{} needs a whole number from {} to {}", a, r.low, r.high));
+      if (!ParseWhole(v, n) || n < r.low || n > r.high) {
+        return fail(fmt::format("{}: \"{}\" is not a whole number from {} to {} ({})", a, v, r.low, r.high, r.what));
       }
-      (a == "--width" ? o.width : a == "--height" ? o.height : o.demoCubes) = static_cast<int>(d);
+      *r.out = static_cast<int>(n);
     } else {
       return fail(fmt::format("unknown option \"{}\"", a));
     }
   }
   if (atGiven && o.screenshot.empty()) return fail("--at needs --screenshot");
+  // However the numbers were given, a run must end: the frames it takes are bounded.
+  if (o.headless && !o.timeScaleMax && FramesFor(o.seconds, o.timeScale, o.frameStep) > kMaxFrames) {
+    return fail(fmt::format("--seconds {:g} at --time-scale {:g} would take more than {:g} frames", o.seconds,
+                            o.timeScale, kMaxFrames));
+  }
+  if (!o.screenshot.empty() && FramesFor(o.screenshotAt, o.timeScale, o.frameStep) > kMaxFrames) {
+    return fail(fmt::format("--at {:g} at --time-scale {:g} would take more than {:g} frames", o.screenshotAt,
+                            o.timeScale, kMaxFrames));
+  }
+  if (o.demoCubes >= 0 && !o.script.empty()) return fail("--demo-cubes shows the demo scene, which --script cannot play");
+  if (o.demoCubes >= 0 && o.headless) return fail("--demo-cubes draws the demo scene and cannot run --headless");
   if (o.timeScaleMax && !o.headless) return fail("--time-scale max needs --headless (a window plays in real time)");
   if (o.headless && (!o.screenshot.empty() || o.benchRender > 0)) {
     return fail(fmt::format("{} draws the game and cannot run --headless",

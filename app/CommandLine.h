@@ -13,10 +13,18 @@
 namespace cs {
 
 struct CommandLineOptions {
+  // The ranges of the numeric flags, checked as the types the game uses them as.
+  static constexpr double kMaxSeconds = 1e6;       ///< --seconds, --at
+  static constexpr float kMinTimeScale = 0.01f;    ///< --time-scale
+  static constexpr float kMaxTimeScale = 1000.0f;
+  static constexpr double kMaxBenchSeconds = 3600;  ///< --bench-render
+  static constexpr double kMaxFrames = 1e8;        ///< frames a headless run or a screenshot may take
+
   bool help = false;
   bool headless = false;
   double seconds = 10.0;      ///< game seconds to run (headless)
   float timeScale = 1.0f;
+  bool timeScaleGiven = false;  ///< --time-scale was on the command line
   bool timeScaleMax = false;  ///< --time-scale max: headless frames as fast as the machine runs them
   bool summary = false;       ///< print a short summary at the end of a headless run
   float frameStep = 1.0f / 60.0f;  ///< real seconds per headless frame
@@ -30,9 +38,13 @@ struct CommandLineOptions {
   int height = 720;
   bool fullscreen = false;
   double benchRender = 0.0;   ///< > 0: render that many seconds without pacing and print frame times
-  int demoCubes = 0;          ///< extra spinning cubes in the demo scene (render measurements)
+  int demoCubes = -1;         ///< >= 0: show the demo scene with that many spinning cubes instead of the game
   int colorCheck = 0;         ///< colour-check mode at start: 0 off, 1..3 colour-vision checks, 4 grey
   bool dev = false;           ///< development keys (Q reloads the scene)
+
+  /// A headless run waits for real time only when a pace was asked for: --time-scale X plays X
+  /// game seconds per real second; without --time-scale, or with max, it runs flat out.
+  bool HeadlessPaced() const { return timeScaleGiven && !timeScaleMax; }
 };
 
 struct ParseResult {

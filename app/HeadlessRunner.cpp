@@ -7,10 +7,12 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <thread>
 #include <vector>
 
-#include "analytics/AnalyticsInitializer.h"
+#include "app/GameProcess.h"
 #include "app/GameSession.h"
+#include "app/HeadlessPacer.h"
 #include "characters/Player.h"
 #include "content/ShopVersion.h"
 #include "content/Templates.h"
@@ -22,10 +24,6 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/log/Log.h"
 #include "platform/scene/World.h"
-#include "platform/sdk/JsonLinesSdks.h"
-#include "platform/storage/FileSettingsStore.h"
-#include "platform/storage/SaveFolder.h"
-#include "platform/storage/Settings.h"
 #include "progression/LevelValue.h"
 #include "progression/LevelValueManager.h"
 #include "goods/TruckBox.h"
@@ -272,17 +270,22 @@ int RunHeadless(const CommandLineOptions& options) {
       return 2;
     }
   }
+  std::string error;
+  std::unique_ptr<GameProcess> process = GameProcess::Start(options, error);
+  if (!process) {
+    std::fprintf(stderr, "cornershop: %s\n", error.c_str());
+    return 1;
+  }
+  const int status = RunHeadless(options, *process, std::move(script));
+  process->Shutdown();
+  return status;
+}
 
+int RunHeadless(const CommandLineOptions& options, GameProcess& process, std::optional<InputScript> script) {
   const auto wallStart = std::chrono::steady_clock::now();
-  const std::filesystem::path folder = options.saveDir.empty() ? DefaultSaveFolder() : std::filesystem::path(options.saveDir);
-  std::shared_ptr<FileSettingsStore> store = FileSettingsStore::Open(folder);
-  Settings::Install(store);
-  JsonLinesSdks::SetFolder(folder);
-  Quillon::VelaAnalyticsIntegration::AnalyticsInitializer::Initialize();
-
   World world;
-  // As fast as possible: game time still advances in the same fixed frames, so a run at "max"
-  // plays exactly what a run at scale 1 plays.
+  // Flat out: game time still advances in the same fixed frames, so a run at "max" plays exactly
+  // what a run at scale 1 plays.
   world.SetTimeScale(options.timeScaleMax ? 1.0f : options.timeScale);
   bool dumpFailed = false;
   GameSession::Options session;
@@ -302,14 +305,20 @@ int RunHeadless(const CommandLineOptions& options) {
   const auto* player = world.GetSystem<ScriptedInput>();
   const auto playStart = std::chrono::steady_clock::now();
 
+  // Each frame stands for `frame` real seconds: the store's auto-flush clock advances by that much
+  // (so it saves, and retries a failing folder, at its own cadence), and a paced run waits for it.
   const float frame = options.frameStep;
-  double real = 0;
+  HeadlessPacer pacer(frame, options.HeadlessPaced());
   while (world.Time() + 1e-9 < options.seconds) {
+    if (pacer.IsPaced()) {
+      const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - playStart).count();
+      const double sleep = pacer.SleepBeforeFrame(elapsed);
+      if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+    }
     world.Step(frame);
-    real += frame;
-    store->Tick(real);
+    process.Tick(frame);
   }
-  store->Flush();
+  process.Flush();
   const auto wallEnd = std::chrono::steady_clock::now();
   if (player != nullptr && !player->Finished()) {
     Log::Warn("{}: the run ended after {:.3f} s with the script at line {}", options.script, world.Time(), player->NextLine());

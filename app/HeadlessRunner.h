@@ -3,16 +3,22 @@
 // display. The snapshot's format is documented in docs/headless.md.
 #pragma once
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "platform/input/InputScript.h"
 
 namespace cs {
 
+class GameProcess;
 class World;
 
-/// Runs the shop as the options say; returns the process exit status.
+/// Runs the shop as the options say: starts the process (save folder, SDKs), plays, shuts down.
+/// Returns the process exit status.
 int RunHeadless(const CommandLineOptions& options);
+/// Plays the shop in a process already started; returns the exit status.
+int RunHeadless(const CommandLineOptions& options, GameProcess& process, std::optional<InputScript> script);
 /// The snapshot: time, every saved value by key, every container's count and capacity, where each
 /// goods kind is, the player, the unpacking station and the truck.
 nlohmann::json DumpState(const World& world);

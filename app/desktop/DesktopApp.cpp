@@ -5,10 +5,14 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <thread>
 #include <vector>
 
+#include "app/GameProcess.h"
+#include "app/GameSession.h"
+#include "app/HeadlessRunner.h"
 #include "app/desktop/ColorCheckControl.h"
 #include "app/desktop/DemoScene.h"
 #include "app/desktop/DesktopWindow.h"
@@ -18,6 +22,8 @@
 #include "app/desktop/OffscreenTarget.h"
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/UIRenderer.h"
+#include "content/BackYardScene.h"
+#include "content/TitleScene.h"
 #include "platform/graphics/DisplaySettings.h"
 #include "platform/graphics/GraphicsScene.h"
 #include "platform/input/Input.h"
@@ -54,7 +60,12 @@ struct Session {
   GraphicsScene* scene = nullptr;
   Input* input = nullptr;
   RenderPipeline* pipeline = nullptr;
+  GameProcess* process = nullptr;  ///< the save and SDKs; null for the demo scene and tests
 };
+
+void TickSave(Session& s, double realSeconds) {
+  if (s.process != nullptr) s.process->Tick(realSeconds);
+}
 
 // One frame through the render pipeline into `output` (0: the window).
 void Draw(Session& s, glm::ivec2 size, GLuint output = 0) {
@@ -88,6 +99,7 @@ int RunScreenshot(Session& s, const CommandLineOptions& o) {
   while (s.world->Time() + 1e-9 < o.screenshotAt) {
     s.window->PumpEvents(nullptr);  // keep the window responsive; a screenshot takes no input
     s.world->Step(kFixedFrame);
+    TickSave(s, kFixedFrame);
   }
   std::string error;
   // The camera's target is multisampled; the picture it resolves into is not.
@@ -121,6 +133,7 @@ int RunBench(Session& s, const CommandLineOptions& o) {
     const glm::ivec2 size = s.window->DrawableSize();
     s.input->SetScreenSize(size);
     s.world->Step(dt);
+    TickSave(s, dt);
     Draw(s, size);
     s.window->Swap();
     // Some drivers (SDL's offscreen one) return from the swap before drawing anything; a frame
@@ -153,6 +166,7 @@ int RunPlay(Session& s) {
   Clock::time_point last = Clock::now();
   Clock::time_point fpsSince = last;
   int fpsFrames = 0;
+  bool paused = false;
   while (true) {
     const Clock::time_point frameStart = Clock::now();
     if (DisplaySettings::VSyncCount() != requestedVSync) {
@@ -162,13 +176,19 @@ int RunPlay(Session& s) {
     pacer.SetTarget(DisplaySettings::TargetFrameRate(), vsync > 0);
 
     if (!s.window->HasFocus()) {
+      // The player switched away, and may not come back: what they did is saved now.
+      if (!paused && s.process != nullptr) s.process->Flush();
+      paused = true;
       // Paused: no world steps, a slow redraw so the window still repaints when uncovered.
       if (!s.window->WaitEvents(s.input, 100)) break;
       Draw(s, s.window->DrawableSize());
       s.window->Swap();
-      last = Clock::now();
+      const Clock::time_point now = Clock::now();
+      TickSave(s, Seconds(now - last));
+      last = now;
       continue;
     }
+    paused = false;
     if (!s.window->PumpEvents(s.input)) break;
     const Clock::time_point now = Clock::now();
     const float dt = std::clamp(static_cast<float>(Seconds(now - last)), 0.0f, kMaxStep);
@@ -176,6 +196,7 @@ int RunPlay(Session& s) {
     const glm::ivec2 size = s.window->DrawableSize();
     s.input->SetScreenSize(size);
     s.world->Step(dt);
+    TickSave(s, dt);
     Draw(s, size);
     s.window->Swap();
     if (s.world->FrameCount() == 1) {
@@ -196,7 +217,7 @@ int RunPlay(Session& s) {
 
 }  // namespace
 
-int RunDesktop(const CommandLineOptions& options, const SceneSetup& setup) {
+int RunDesktop(const CommandLineOptions& options, const SceneSetup& setup, GameProcess* process) {
   const bool screenshot = !options.screenshot.empty();
   WindowConfig config;
   config.width = options.width;
@@ -207,6 +228,7 @@ int RunDesktop(const CommandLineOptions& options, const SceneSetup& setup) {
   config.needsDisplay = !screenshot && options.benchRender <= 0 && SDL_getenv("SDL_VIDEODRIVER") == nullptr;
 
   Session s;
+  s.process = process;
   std::string error;
   s.window = DesktopWindow::Open(config, error);
   if (!s.window) {
@@ -246,8 +268,49 @@ int RunDesktop(const CommandLineOptions& options, const SceneSetup& setup) {
 }
 
 int RunDesktop(const CommandLineOptions& options) {
-  const int cubes = options.demoCubes;
+  const int cubes = std::max(options.demoCubes, 0);
   return RunDesktop(options, [cubes](World& world) { BuildDemoScene(world, cubes); });
+}
+
+int RunDesktopGame(const CommandLineOptions& o) {
+  // The renderer's test bed: no shop, so no save and no SDKs.
+  if (o.demoCubes >= 0) return RunDesktop(o);
+
+  // A player starts at the title; pictures and measurements start in the shop itself.
+  const bool play = o.screenshot.empty() && o.benchRender <= 0;
+  GameSession::Options session;
+  session.graphics = true;
+  session.firstScene = std::string(play ? TitleScene::kName : BackYardScene::kName);
+  std::optional<InputScript> script;
+  if (!o.script.empty()) {
+    try {
+      script = InputScript::Load(o.script);
+    } catch (const InputScript::Error& e) {
+      std::fprintf(stderr, "cornershop: %s\n", e.what());
+      return 2;
+    }
+    session.script = script;
+    session.firstScene = std::string(BackYardScene::kName);  // scripts are written for the shop
+  }
+  std::string error;
+  const std::unique_ptr<GameProcess> process = GameProcess::Start(o, error);
+  if (!process) return Fail(error);
+  int status = RunDesktop(
+      o, [session](World& world) mutable { GameSession::Setup(world, std::move(session)); }, process.get());
+  if (status == kDesktopNoWindow && play) {
+    // Where there is no display the play command still shows the game: a minute of it, headless,
+    // in the process already started.
+    std::fputs("cornershop: no display to open a window on; running the shop headless for 60 s of game time\n",
+               stderr);
+    CommandLineOptions headless = o;
+    headless.headless = true;
+    headless.seconds = 60.0;
+    headless.timeScaleMax = true;
+    headless.summary = true;
+    status = RunHeadless(headless, *process, std::move(script));
+  }
+  process->Shutdown();
+  return status;
 }
 
 }  // namespace cs

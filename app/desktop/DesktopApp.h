@@ -15,6 +15,9 @@
 //   - --bench-render S: S seconds of frames without vertical sync or pacing, each finished on the
 //     GPU before the next starts, then the mean frame rate and the 50th/99th percentile frame times
 //     on standard output (after 30 warm-up frames).
+// With a GameProcess (the game's save and SDKs, started once per process by the caller) the loop
+// advances the store's auto-flush clock by each frame's real seconds and flushes the save at once
+// when the window loses focus; the caller shuts the process down after RunDesktop returns.
 // Returns the process exit status: 0 when done, kDesktopNoWindow with a message on standard error
 // when no window could be opened (no display — in play mode SDL's offscreen fallback counts as none
 // unless SDL_VIDEODRIVER asks for it — or no GL ES 3.0), 1 with a message for other failures (a
@@ -26,6 +29,7 @@
 
 namespace cs {
 
+class GameProcess;
 class World;
 
 using SceneSetup = std::function<void(World&)>;
@@ -33,8 +37,16 @@ using SceneSetup = std::function<void(World&)>;
 /// The status RunDesktop returns when it cannot open a window, so the caller can run headless.
 inline constexpr int kDesktopNoWindow = 3;
 
-int RunDesktop(const CommandLineOptions& options, const SceneSetup& setup);
+int RunDesktop(const CommandLineOptions& options, const SceneSetup& setup, GameProcess* process = nullptr);
 /// Runs over the demo scene (BuildDemoScene with options.demoCubes).
 int RunDesktop(const CommandLineOptions& options);
+
+/// The desktop game, main()'s entry for everything but --headless: starts the process (the save
+/// folder's store, the SDKs; a damaged SDK settings asset is status 1), runs the window over the
+/// game's scenes — the title for a player, the shop for a script, a screenshot or --bench-render —
+/// and shuts the process down, the save flushed, before it returns. With no display it plays a
+/// minute of the shop headless in the same process. --demo-cubes runs the demo scene instead,
+/// without save or SDKs. A bad script is status 2 before anything starts.
+int RunDesktopGame(const CommandLineOptions& options);
 
 }  // namespace cs

@@ -59,12 +59,21 @@ TEST_F(HeadlessScript, MissingScriptExitsWithStatus2) {
   EXPECT_NE(err.find("none.txt: cannot open the script"), std::string::npos) << err;
 }
 
+TEST_F(HeadlessScript, AFolderGivenAsScriptExitsWithStatus2) {
+  ::testing::internal::CaptureStderr();
+  const int status = Run({"--headless", "--script", dir.string(), "--save-dir", (dir / "s").string()});
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 2);
+  EXPECT_NE(err.find(dir.string() + ": cannot open the script: it is a folder"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(dir / "s")) << "the save folder was not touched";
+}
+
 TEST_F(HeadlessScript, DumpLinesWriteSnapshotsAtTheirTimes) {
   const fs::path early = dir / "early.json";
   const fs::path late = dir / "late.json";
   const std::string script =
       Write("good.txt", "tap 100 100\nwait 0.5\ndump " + early.string() + "\nwait 0.5\ndump " + late.string() + "\n");
-  const int status = Run({"--headless", "--seconds", "2", "--time-scale", "2", "--script", script, "--save-dir",
+  const int status = Run({"--headless", "--seconds", "2", "--script", script, "--save-dir",
                           (dir / "saves").string()});
   ASSERT_EQ(status, 0);
   ASSERT_TRUE(fs::exists(early));
@@ -73,7 +82,7 @@ TEST_F(HeadlessScript, DumpLinesWriteSnapshotsAtTheirTimes) {
   const auto b = nlohmann::json::parse(std::ifstream(late));
   EXPECT_NEAR(a["time"].get<double>(), 0.5, 1e-3);
   EXPECT_NEAR(b["time"].get<double>(), 1.0, 1e-3);
-  EXPECT_EQ(b["frames"].get<int>(), 30) << "time scale 2 at 60 frames a second";
+  EXPECT_EQ(b["frames"].get<int>(), 60) << "60 frames a game second at time scale 1";
 }
 
 }  // namespace
