@@ -26,6 +26,7 @@
 #include "platform/scene/World.h"
 #include "progression/LevelValue.h"
 #include "progression/LevelValueManager.h"
+#include "goods/GoodsKinds.h"
 #include "goods/TruckBox.h"
 #include "stations/Unpacking.h"
 
@@ -33,7 +34,7 @@ namespace cs {
 
 namespace {
 
-constexpr int kKinds = Templates::kKinds;
+constexpr int kKinds = kGoodsKinds;
 using KindCounts = std::array<int, kKinds>;
 
 void CountKinds(const ItemBox& box, KindCounts& counts) {
@@ -153,7 +154,8 @@ nlohmann::json DumpState(const World& world) {
   if (const Unpacking* u = world.FindComponent<Unpacking>(true)) {
     nlohmann::json queues = nlohmann::json::array();
     KindCounts queued{};
-    for (const ItemBox* q : {u->selfBoxA, u->selfBoxB, u->selfBoxC}) {
+    for (int kind = 0; kind < kGoodsKinds; ++kind) {
+      const ItemBox* q = u->SelfBox(kind);
       if (q == nullptr) continue;
       nlohmann::json entry = Container(q->GetNode().Name(), *q);
       KindCounts inside{};

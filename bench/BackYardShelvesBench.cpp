@@ -9,6 +9,7 @@
 
 #include "AllocCounter.h"
 #include "characters/Worker.h"
+#include "goods/GoodsKinds.h"
 #include "goods/ItemShelves.h"
 #include "goods/ShelvesManager.h"
 #include "goods/StockBox.h"
@@ -31,7 +32,7 @@ struct Shop {
     table->getItemSpeed = 20.0f;
     cs::LevelDesigner::SetInstance(table);
     world.AddSystem<cs::PhysicsWorld>();
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < cs::kGoodsKinds; ++k) {
       stock.push_back(&Container<cs::StockBox>("Stock", k, {0, 0, 10.0f * k}));
       shelves.push_back(&Container<cs::ItemShelves>("Shelf", k, {20, 0, 10.0f * k}));
       stock.back()->maxItemCount.SetValue(200);
@@ -43,7 +44,7 @@ struct Shop {
     shelvesManager = &world.CreateNode("ShelvesManager").AddComponent<cs::ShelvesManager>();
     shelvesManager->shelves = shelves;
     shelvesManager->Init();
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < cs::kGoodsKinds; ++k) {
       for (int i = 0; i < 150; ++i) {
         auto& item = world.CreateNode("Piece").AddComponent<cs::Item>();
         item.myID = k;
@@ -88,7 +89,7 @@ struct Shop {
   }
 
   void Frame() {
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < cs::kGoodsKinds; ++k) {
       // A fetcher with a full box hands its load over to the shelver of its kind.
       cs::Worker* f = fetchers[k];
       cs::Worker* s = shelvers[k];

@@ -1,5 +1,7 @@
 #include "content/BackYardScene.h"
 
+#include <array>
+#include <iterator>
 #include <string>
 
 #include "characters/AnimationProperty.h"
@@ -12,11 +14,14 @@
 #include "content/Templates.h"
 #include "core/GamePresenter.h"
 #include "core/TemplateRegistry.h"
+#include "goods/BoxCapacityManager.h"
+#include "goods/GoodsKinds.h"
 #include "goods/ItemShelves.h"
 #include "goods/ShelvesManager.h"
 #include "goods/StockBox.h"
 #include "goods/StockBoxManager.h"
 #include "goods/Truck.h"
+#include "goods/TruckBox.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/FollowRig.h"
@@ -31,9 +36,7 @@
 #include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "goods/BoxCapacityManager.h"
 #include "progression/LevelDesigner.h"
-#include "goods/TruckBox.h"
 #include "stations/Unpacking.h"
 
 namespace cs {
@@ -41,6 +44,7 @@ namespace cs {
 namespace {
 
 using P = SceneParts;
+using StockBoxes = std::array<StockBox*, kGoodsKinds>;
 
 constexpr glm::vec4 kGrass{0.47f, 0.64f, 0.36f, 1};
 constexpr glm::vec4 kConcrete{0.66f, 0.66f, 0.64f, 1};
@@ -175,7 +179,7 @@ Node& StationCamera(World& world, Node& parent, const char* name, glm::vec3 at, 
   return n;
 }
 
-Unpacking& BuildStation(World& world, Node& root, StockBox* const stock[3], Node* fullNotice) {
+Unpacking& BuildStation(World& world, Node& root, const StockBoxes& stock, Node* fullNotice) {
   Node& n = world.NewNode("Unpacking", &root);
   n.SetLocalPosition(BackYardScene::kStation);
   auto& area = n.AddComponent<BoxCollider>();
@@ -194,8 +198,7 @@ Unpacking& BuildStation(World& world, Node& root, StockBox* const stock[3], Node
   s.itemTray = &world.NewNode("ItemTray", &n);
   s.itemTray->SetLocalPosition({0, 0.9f, 1.35f});
 
-  ItemBox** queues[3] = {&s.selfBoxA, &s.selfBoxB, &s.selfBoxC};
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 0; k < kGoodsKinds; ++k) {
     Node& q = world.NewNode(std::string("Queue") + static_cast<char>('A' + k), &n);
     q.SetLocalPosition({-1.6f + 1.6f * static_cast<float>(k), 0, 2.9f});
     P::Mesh(world, q, "Pallet", MeshKind::Box, {0, 0.07f, 0}, {1.1f, 0.14f, 0.9f}, kWood, true);
@@ -207,14 +210,12 @@ Unpacking& BuildStation(World& world, Node& root, StockBox* const stock[3], Node
     Node& column = world.NewNode("Column", &q);
     column.SetLocalPosition({0, 0.14f, 0});
     box.itemPoints.push_back(&column);
-    *queues[k] = &box;
+    s.SelfBoxField(k) = &box;
   }
   Node& queueYard = world.NewNode("QueueYard", &n);
   queueYard.SetLocalPosition({0, 0, 2.9f});
   queueYard.AddComponent<NavObstacle>().size = {5.2f, 1.0f, 1.2f};
-  s.stockA = stock[0];
-  s.stockB = stock[1];
-  s.stockC = stock[2];
+  for (int k = 0; k < kGoodsKinds; ++k) s.StockField(k) = stock[static_cast<std::size_t>(k)];
 
   // The tape gauge above the tray: a dark bar, the green part from 0.7 on, a red marker.
   s.gaugeBase = &world.NewNode("TapeGauge", &n);
@@ -239,7 +240,7 @@ Unpacking& BuildStation(World& world, Node& root, StockBox* const stock[3], Node
 
 // ---- the truck -------------------------------------------------------------------------------
 
-Truck& BuildTruck(World& world, Node& root, StockBox* const stock[3], Unpacking& station, LevelValue* level) {
+Truck& BuildTruck(World& world, Node& root, const StockBoxes& stock, Unpacking& station, LevelValue* level) {
   Node& road = world.NewNode("TruckRoad", &root);
   road.SetLocalPosition({0, 0, 14.0f});
   auto& animator = road.AddComponent<Animator>();
@@ -266,21 +267,11 @@ Truck& BuildTruck(World& world, Node& root, StockBox* const stock[3], Unpacking&
     point.SetLocalPosition({0.2f + 0.7f * static_cast<float>(i), 1.05f, 0});
     truck.itemPoints.push_back(&point);
   }
-  Item* pieces[3];
-  TruckBox* boxes[3];
-  for (int k = 0; k < 3; ++k) {
-    pieces[k] = TemplateRegistry::Build(Templates::PieceName(k), world).GetComponent<Item>();
-    boxes[k] = TemplateRegistry::Build(Templates::BoxName(k), world).GetComponent<TruckBox>();
+  for (int k = 0; k < kGoodsKinds; ++k) {
+    truck.ItemPrefab(k) = TemplateRegistry::Build(Templates::PieceName(k), world).GetComponent<Item>();
+    truck.TruckBoxPrefab(k) = TemplateRegistry::Build(Templates::BoxName(k), world).GetComponent<TruckBox>();
+    truck.Stock(k) = stock[static_cast<std::size_t>(k)];
   }
-  truck.itemPrefabA = pieces[0];
-  truck.itemPrefabB = pieces[1];
-  truck.itemPrefabC = pieces[2];
-  truck.truckBoxPrefabA = boxes[0];
-  truck.truckBoxPrefabB = boxes[1];
-  truck.truckBoxPrefabC = boxes[2];
-  truck.stockA = stock[0];
-  truck.stockB = stock[1];
-  truck.stockC = stock[2];
   truck.animator = AnimatorRef(&animator);
   truck.unpackTarget = &station;
   truck.Level = level;
@@ -411,11 +402,10 @@ void BackYardScene::Build(World& world) {
 
   ShopHud hud = ShopHud::Build(world, root, *values.Get(LevelValues::CurrentMoney));
 
-  StockBox* stock[3] = {
-      &BuildStockBox(world, root, 0, kStockA),
-      &BuildStockBox(world, root, 1, kStockB),
-      &BuildStockBox(world, root, 2, kStockC),
-  };
+  const glm::vec3 stockAt[] = {kStockA, kStockB, kStockC};
+  static_assert(std::size(stockAt) == kGoodsKinds);
+  StockBoxes stock{};
+  for (int k = 0; k < kGoodsKinds; ++k) stock[static_cast<std::size_t>(k)] = &BuildStockBox(world, root, k, stockAt[k]);
   // B and C stand ready for the purchase zones that will unlock them.
   stock[1]->GetNode().SetActive(false);
   stock[2]->GetNode().SetActive(false);

@@ -2,6 +2,7 @@
 
 #include "content/CardboardLook.h"
 #include "core/TemplateRegistry.h"
+#include "goods/GoodsKinds.h"
 #include "goods/Item.h"
 #include "platform/animation/Animator.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -126,7 +127,7 @@ const char* Templates::GoodsName(int kind) {
 }
 
 void Templates::Register() {
-  for (int kind = 0; kind < kKinds; ++kind) {
+  for (int kind = 0; kind < kGoodsKinds; ++kind) {
     TemplateRegistry::Register(PieceName(kind), [kind](World& w) -> Node& { return BuildPiece(w, kind); });
     TemplateRegistry::Register(BoxName(kind), [kind](World& w) -> Node& { return BuildBox(w, kind); });
   }

@@ -21,7 +21,6 @@ class World;
 
 class Templates {
  public:
-  static constexpr int kKinds = 3;
   static constexpr float kBoxWidth = 0.7f, kBoxDepth = 0.5f, kBoxHeight = 0.5f;
   static constexpr int kBoxCapacity = 6;
 

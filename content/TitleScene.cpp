@@ -3,6 +3,7 @@
 #include "content/BackYardScene.h"
 #include "content/SceneParts.h"
 #include "core/TemplateRegistry.h"
+#include "goods/GoodsKinds.h"
 #include "content/Templates.h"
 #include "platform/camera/Camera.h"
 #include "platform/graphics/DirectionalLight.h"
@@ -33,7 +34,7 @@ void TitleScene::Build(World& world) {
 
   // A box of each kind with its goods in front.
   P::Mesh(world, root, "Counter", MeshKind::Box, {0, -0.05f, 0.5f}, {8, 0.1f, 3}, {0.88f, 0.84f, 0.76f, 1});
-  for (int k = 0; k < Templates::kKinds; ++k) {
+  for (int k = 0; k < kGoodsKinds; ++k) {
     const float x = (static_cast<float>(k) - 1.0f) * 1.5f;
     Node& box = TemplateRegistry::Build(Templates::BoxName(k), world);
     box.SetParent(&root, false);

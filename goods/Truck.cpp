@@ -1,11 +1,15 @@
 #include "goods/Truck.h"
 
 #include <algorithm>
+#include <iterator>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "core/PoolManager.h"
 #include "core/StateMachineMove.h"
 #include "goods/DeliveryQueues.h"
+#include "goods/GoodsKinds.h"
 #include "goods/StockBox.h"
 #include "goods/TruckBox.h"
 #include "platform/physics/Layers.h"
@@ -17,14 +21,40 @@ namespace cs {
 
 namespace {
 constexpr float kTimerEpsilon = 1e-5f;
+
+// The design's per-kind fields, one row per goods kind.
+struct KindFields {
+  Item* Truck::*itemPrefab;
+  TruckBox* Truck::*truckBoxPrefab;
+  StockBox* Truck::*stock;
+};
+constexpr KindFields kKindFields[] = {
+    {&Truck::itemPrefabA, &Truck::truckBoxPrefabA, &Truck::stockA},
+    {&Truck::itemPrefabB, &Truck::truckBoxPrefabB, &Truck::stockB},
+    {&Truck::itemPrefabC, &Truck::truckBoxPrefabC, &Truck::stockC},
+};
+static_assert(std::size(kKindFields) == kGoodsKinds, "one row of truck fields per goods kind");
+static_assert(std::size(kBoxInItemCountFields) == kGoodsKinds, "one box piece count per goods kind");
+
+const KindFields& FieldsOf(int kind) {
+  if (kind < 0 || kind >= kGoodsKinds) throw std::out_of_range("Truck: no goods kind " + std::to_string(kind));
+  return kKindFields[kind];
+}
 }  // namespace
 
+Item*& Truck::ItemPrefab(int kind) { return this->*FieldsOf(kind).itemPrefab; }
+Item* Truck::ItemPrefab(int kind) const { return this->*FieldsOf(kind).itemPrefab; }
+TruckBox*& Truck::TruckBoxPrefab(int kind) { return this->*FieldsOf(kind).truckBoxPrefab; }
+TruckBox* Truck::TruckBoxPrefab(int kind) const { return this->*FieldsOf(kind).truckBoxPrefab; }
+StockBox*& Truck::Stock(int kind) { return this->*FieldsOf(kind).stock; }
+StockBox* Truck::Stock(int kind) const { return this->*FieldsOf(kind).stock; }
+
 void Truck::OnAwakeItem() {
-  for (const Item* prefab : {itemPrefabA, itemPrefabB, itemPrefabC}) {
-    if (prefab != nullptr) PoolManager::InitQueueArray(*prefab, instantiateItemCount);
+  for (int kind = 0; kind < kGoodsKinds; ++kind) {
+    if (const Item* prefab = ItemPrefab(kind)) PoolManager::InitQueueArray(*prefab, instantiateItemCount);
   }
-  for (const TruckBox* prefab : {truckBoxPrefabA, truckBoxPrefabB, truckBoxPrefabC}) {
-    if (prefab != nullptr) PoolManager::InitQueueArray(*prefab, instantiateItemCount);
+  for (int kind = 0; kind < kGoodsKinds; ++kind) {
+    if (const TruckBox* prefab = TruckBoxPrefab(kind)) PoolManager::InitQueueArray(*prefab, instantiateItemCount);
   }
 
   _stateMachineTruck = &GetNode().AddComponent<StateMachineMove>();
@@ -74,25 +104,27 @@ void Truck::SetSpeed(int level) {
 }
 
 bool Truck::CanDeliver(int kind) const {
-  const StockBox* stock = kind == 0 ? stockA : kind == 1 ? stockB : stockC;
+  const StockBox* stock = Stock(kind);
   if (stock == nullptr || !stock->GetNode().ActiveInHierarchy() || unpackTarget == nullptr) return false;
   return !unpackTarget->IsQueueFull(kind);
 }
 
 void Truck::Update() {
-  if (CanDeliver(0) || CanDeliver(1) || CanDeliver(2)) animator.SetSpeed(_speed);
+  for (int kind = 0; kind < kGoodsKinds; ++kind) {
+    if (CanDeliver(kind)) {
+      animator.SetSpeed(_speed);
+      return;
+    }
+  }
 }
 
 void Truck::LoadCargo() {
   _itemDropTimer = itemDropDuration / _speed;
   const LevelDesigner& table = LevelDesigner::Instance();
-  const Item* pieces[] = {itemPrefabA, itemPrefabB, itemPrefabC};
-  const TruckBox* boxes[] = {truckBoxPrefabA, truckBoxPrefabB, truckBoxPrefabC};
-  const int counts[] = {table.boxInItemACount, table.boxInItemBCount, table.boxInItemCCount};
   bool loaded = false;
-  for (int kind = 0; kind < 3; ++kind) {
+  for (int kind = 0; kind < kGoodsKinds; ++kind) {
     if (!CanDeliver(kind)) continue;
-    TruckBox* box = ReloadTruckBox(pieces[kind], boxes[kind], counts[kind]);
+    TruckBox* box = ReloadTruckBox(ItemPrefab(kind), TruckBoxPrefab(kind), table.BoxInItemCount(kind));
     if (box == nullptr) continue;
     StackItem(box, nullptr);
     box->GetNode().SetLocalScale(glm::vec3(TruckBox::PieceScale));

@@ -62,6 +62,13 @@ class Truck : public ItemBox {
   StockBox* stockA = nullptr;
   StockBox* stockB = nullptr;
   StockBox* stockC = nullptr;
+  /// The A, B, C fields above by goods kind (0 .. kGoodsKinds - 1); std::out_of_range otherwise.
+  Item*& ItemPrefab(int kind);
+  Item* ItemPrefab(int kind) const;
+  TruckBox*& TruckBoxPrefab(int kind);
+  TruckBox* TruckBoxPrefab(int kind) const;
+  StockBox*& Stock(int kind);
+  StockBox* Stock(int kind) const;
   /// Plays the drive (in, stay, out); its events call ItemInit and ItemAddStart.
   AnimatorRef animator;
   /// The station that receives the boxes (the unpacking station's queues).

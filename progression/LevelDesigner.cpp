@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -101,6 +102,13 @@ LevelDesigner LevelDesigner::FromAsset(AssetReader& reader) {
   t.boxInItemCCount = reader.Int("boxInItemCCount");
   atLeast("boxInItemCCount", t.boxInItemCCount, 1, "a delivered box holds at least one piece");
   return t;
+}
+
+int LevelDesigner::BoxInItemCount(int kind) const {
+  if (kind < 0 || kind >= static_cast<int>(std::size(kBoxInItemCountFields))) {
+    throw std::out_of_range("no box piece count for goods kind " + std::to_string(kind));
+  }
+  return this->*kBoxInItemCountFields[kind];
 }
 
 int LevelDesigner::TruncateToInt(float value) {

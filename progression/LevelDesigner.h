@@ -86,6 +86,9 @@ class LevelDesigner {
   int boxInItemACount = 3;
   int boxInItemBCount = 3;
   int boxInItemCCount = 3;
+  /// Pieces in a delivered box of goods kind `kind` (the boxInItem{A,B,C}Count field of that
+  /// kind); std::out_of_range for a kind without a field.
+  int BoxInItemCount(int kind) const;
 
   /// The table in use: one installed with SetInstance, else the asset PATH (loaded once).
   static const LevelDesigner& Instance();
@@ -119,5 +122,9 @@ class LevelDesigner {
   int GetCustomerCount(int value) const;
   int GetCustomerPriceRate(int value) const;
 };
+
+/// The fields boxInItemACount, boxInItemBCount, boxInItemCCount by goods kind.
+inline constexpr int LevelDesigner::*kBoxInItemCountFields[] = {
+    &LevelDesigner::boxInItemACount, &LevelDesigner::boxInItemBCount, &LevelDesigner::boxInItemCCount};
 
 }  // namespace cs

@@ -1,9 +1,12 @@
 #include "stations/Unpacking.h"
 
 #include <algorithm>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "core/PoolManager.h"
+#include "goods/GoodsKinds.h"
 #include "goods/ItemBox.h"
 #include "goods/StockBox.h"
 #include "platform/camera/Camera.h"
@@ -30,6 +33,26 @@ void SetActive(Node* node, bool active) {
 }
 
 bool IsFull(const ItemBox* queue) { return queue == nullptr || queue->IsMax(); }
+
+// The design's per-kind fields, one row per goods kind.
+struct KindFields {
+  ItemBox* Unpacking::*selfBox;
+  StockBox* Unpacking::*stock;
+  const char* selfBoxName;
+};
+constexpr KindFields kKindFields[] = {
+    {&Unpacking::selfBoxA, &Unpacking::stockA, "selfBoxA"},
+    {&Unpacking::selfBoxB, &Unpacking::stockB, "selfBoxB"},
+    {&Unpacking::selfBoxC, &Unpacking::stockC, "selfBoxC"},
+};
+static_assert(std::size(kKindFields) == kGoodsKinds, "one row of station fields per goods kind");
+
+bool IsKind(int kind) { return kind >= 0 && kind < kGoodsKinds; }
+
+const KindFields& FieldsOf(int kind) {
+  if (!IsKind(kind)) throw std::out_of_range("Unpacking: no goods kind " + std::to_string(kind));
+  return kKindFields[kind];
+}
 }  // namespace
 
 Unpacking* Unpacking::main() { return MainSlot().station.Get(); }
@@ -41,19 +64,15 @@ void Unpacking::OnAwakeStand() {
     if (field == nullptr) throw SceneDataError("Unpacking \"" + GetNode().Name() + "\": " + name + " is not set");
   };
   require(itemTray, "itemTray");
-  require(selfBoxA, "selfBoxA");
-  require(selfBoxB, "selfBoxB");
-  require(selfBoxC, "selfBoxC");
+  for (const KindFields& fields : kKindFields) require(this->*fields.selfBox, fields.selfBoxName);
 
   MainSlot().station = Weak<Unpacking>(this);
   boxLayer = Layers::Mask({TruckBox::LayerName});
   _truckBoxLayer = Layers::NameToLayer(TruckBox::LayerName);
   _defaultLayer = std::max(0, Layers::NameToLayer("Default"));
-  _selfBoxes = {selfBoxA, selfBoxB, selfBoxC};
-  _stockBoxes = {stockA, stockB, stockC};
   OnCancel.Add([this] { Cancel(); });
   SetActive(fullUI, false);
-  for (ItemBox* queue : _selfBoxes) queue->AddOnChangeItemCount(OnChangeBoxCount);
+  for (int kind = 0; kind < kGoodsKinds; ++kind) SelfBox(kind)->AddOnChangeItemCount(OnChangeBoxCount);
 }
 
 void Unpacking::OnDestroyStand() {
@@ -62,39 +81,30 @@ void Unpacking::OnDestroyStand() {
 
 // ---- properties ------------------------------------------------------------------------------
 
-bool Unpacking::IsMaxA() const { return IsFull(selfBoxA); }
-bool Unpacking::IsMaxB() const { return IsFull(selfBoxB); }
-bool Unpacking::IsMaxC() const { return IsFull(selfBoxC); }
-bool Unpacking::IsQueueFull(int kind) const {
-  switch (kind) {
-    case 0: return IsMaxA();
-    case 1: return IsMaxB();
-    case 2: return IsMaxC();
-    default: return true;
-  }
-}
+bool Unpacking::IsMaxA() const { return IsQueueFull(0); }
+bool Unpacking::IsMaxB() const { return IsQueueFull(1); }
+bool Unpacking::IsMaxC() const { return IsQueueFull(2); }
+bool Unpacking::IsQueueFull(int kind) const { return IsFull(SelfBox(kind)); }
 
 int Unpacking::MyItemCount() const {
   int count = 0;
-  for (const ItemBox* queue : {selfBoxA, selfBoxB, selfBoxC}) count += queue != nullptr ? queue->MyItemCount() : 0;
+  for (int kind = 0; kind < kGoodsKinds; ++kind) {
+    if (const ItemBox* queue = SelfBox(kind)) count += queue->MyItemCount();
+  }
   return count;
 }
 
 bool Unpacking::IsSelectItemFull() const {
   const TruckBox* box = CurrentBox();
   if (box == nullptr) return false;
-  const StockBox* stock = StockOf(box->myID);
+  const StockBox* stock = Stock(box->myID);
   return stock == nullptr || stock->IsMax();
 }
 
-ItemBox* Unpacking::QueueOf(int kind) const {
-  return kind >= 0 && kind < static_cast<int>(_selfBoxes.size()) ? _selfBoxes[static_cast<std::size_t>(kind)] : nullptr;
-}
-
-StockBox* Unpacking::StockOf(int kind) const {
-  return kind >= 0 && kind < static_cast<int>(_stockBoxes.size()) ? _stockBoxes[static_cast<std::size_t>(kind)]
-                                                                    : nullptr;
-}
+ItemBox* Unpacking::SelfBox(int kind) const { return IsKind(kind) ? this->*kKindFields[kind].selfBox : nullptr; }
+StockBox* Unpacking::Stock(int kind) const { return IsKind(kind) ? this->*kKindFields[kind].stock : nullptr; }
+ItemBox*& Unpacking::SelfBoxField(int kind) { return this->*FieldsOf(kind).selfBox; }
+StockBox*& Unpacking::StockField(int kind) { return this->*FieldsOf(kind).stock; }
 
 void Unpacking::SetCurrentBox(TruckBox* box) {
   _currentBox = Weak<TruckBox>(box);
@@ -115,7 +125,7 @@ bool Unpacking::PointerHeld() {
 
 void Unpacking::AddBox(Item* item, float duration) {
   if (item == nullptr) return;
-  ItemBox* queue = QueueOf(item->myID);
+  ItemBox* queue = SelfBox(item->myID);
   if (queue == nullptr) {
     PoolManager::RePool(*item);
     return;
@@ -167,12 +177,12 @@ void Unpacking::SelectBoxByTap() {
   if (!physics->Raycast(camera->ScreenPointToRay(input->PointerPosition()), TapDistance, boxLayer, hit)) return;
   TruckBox* target = hit.node != nullptr ? hit.node->GetComponentInParent<TruckBox>() : nullptr;
   if (target == nullptr) return;
-  ItemBox* queue = QueueOf(target->myID);
+  ItemBox* queue = SelfBox(target->myID);
   // Only a waiting box is a choice: one still riding on the truck belongs to the truck.
   if (queue == nullptr) return;
   const auto& waiting = queue->MyItems();
   if (std::find(waiting.begin(), waiting.end(), target) == waiting.end()) return;
-  const StockBox* stock = StockOf(target->myID);
+  const StockBox* stock = Stock(target->myID);
   if (stock == nullptr || stock->IsMax()) {
     RestartFullNotice();
     return;
@@ -184,16 +194,21 @@ void Unpacking::SelectBoxByTap() {
 void Unpacking::SelectBoxForStaff() {
   // Kinds are the containers' own myID values here, as the scene sets them.
   StockBox* targetStock = nullptr;
-  for (StockBox* stock : _stockBoxes) {
-    if (stock == nullptr) continue;
-    const bool waiting = std::any_of(_selfBoxes.begin(), _selfBoxes.end(), [stock](const ItemBox* q) {
-      return q != nullptr && q->MyItemCount() > 0 && q->myID == stock->myID;
-    });
-    if (!waiting) continue;
+  const auto waitingFor = [this](int id) {
+    for (int kind = 0; kind < kGoodsKinds; ++kind) {
+      const ItemBox* q = SelfBox(kind);
+      if (q != nullptr && q->MyItemCount() > 0 && q->myID == id) return true;
+    }
+    return false;
+  };
+  for (int kind = 0; kind < kGoodsKinds; ++kind) {
+    StockBox* stock = Stock(kind);
+    if (stock == nullptr || !waitingFor(stock->myID)) continue;
     if (targetStock == nullptr || stock->MyItemCount() < targetStock->MyItemCount()) targetStock = stock;
   }
   if (targetStock == nullptr) return;
-  for (ItemBox* queue : _selfBoxes) {
+  for (int kind = 0; kind < kGoodsKinds; ++kind) {
+    ItemBox* queue = SelfBox(kind);
     if (queue == nullptr || queue->MyItemCount() == 0 || queue->myID != targetStock->myID) continue;
     Item* item = queue->ItemPop();
     queue->ResetItemsPositions();
@@ -258,7 +273,7 @@ void Unpacking::UnPack() {
 Routine Unpacking::ItemPop(Weak<TruckBox> box) {
   Item* piece = box ? box->ItemPop() : nullptr;
   while (piece != nullptr) {
-    StockBox* stock = StockOf(piece->myID);
+    StockBox* stock = Stock(piece->myID);
     if (stock == nullptr) {
       PoolManager::RePool(*piece);  // no stock box for this kind: nowhere to go
     } else {
@@ -294,7 +309,7 @@ void Unpacking::Cancel() {
   SetCurrentBox(nullptr);
   if (box->MyItemCount() > 0) {
     box->SetPlayTime(0.0f);
-    if (ItemBox* queue = QueueOf(box->myID)) {
+    if (ItemBox* queue = SelfBox(box->myID)) {
       queue->StackItem(box, nullptr, MoveTime, 3.0f);
     } else {
       PoolManager::RePool(*box);

@@ -35,7 +35,6 @@
 // otherwise); the stock boxes, gauge nodes, cameras and notice are optional. The steady frame
 // allocates nothing; a tap costs one ray cast.
 #pragma once
-#include <array>
 #include <cstdint>
 
 #include "goods/DeliveryQueues.h"
@@ -80,6 +79,12 @@ class Unpacking : public PlayerStand, public DeliveryQueues {
   StockBox* stockA = nullptr;
   StockBox* stockB = nullptr;
   StockBox* stockC = nullptr;
+  /// The A, B, C fields above by goods kind; nullptr for a kind without a field.
+  ItemBox* SelfBox(int kind) const;
+  StockBox* Stock(int kind) const;
+  /// The field of kind `kind` itself (for builders); std::out_of_range for a kind without one.
+  ItemBox*& SelfBoxField(int kind);
+  StockBox*& StockField(int kind);
   /// Where staff walk to when they come to unpack.
   Node* entryPoint = nullptr;
   /// The tape-cutting gauge shown to the player, its marker and the marker's ends (progress 0, 1).
@@ -145,11 +150,7 @@ class Unpacking : public PlayerStand, public DeliveryQueues {
   void RestartFullNotice();
   bool PointerHeld();
   Input* GetInput();
-  ItemBox* QueueOf(int kind) const;
-  StockBox* StockOf(int kind) const;
 
-  std::array<ItemBox*, 3> _selfBoxes{};
-  std::array<StockBox*, 3> _stockBoxes{};
   Weak<TruckBox> _currentBox;
   Weak<TruckBox> _prevBox;
   bool _isPlayNow = false;

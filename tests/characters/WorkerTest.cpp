@@ -11,6 +11,7 @@
 #include "characters/PlayerUIManager.h"
 #include "characters/Worker.h"
 #include "core/StateMachineMove.h"
+#include "goods/GoodsKinds.h"
 #include "goods/ItemBox.h"
 #include "goods/ItemShelves.h"
 #include "goods/ShelvesManager.h"
@@ -319,7 +320,7 @@ TEST_F(WorkerScene, FindMaxNeedItemIDAnswersTheKindOfTheEmptiestShelfInStockOrMi
     return &item;
   };
   std::vector<ItemShelves*> shelves;
-  for (int kind = 0; kind < 3; ++kind) {
+  for (int kind = 0; kind < kGoodsKinds; ++kind) {
     Node& root = world.NewNode("Shelf" + std::to_string(kind));
     auto& shelf = root.AddComponent<ItemShelves>();
     shelf.myID = kind;

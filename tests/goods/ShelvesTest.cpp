@@ -9,6 +9,7 @@
 #include "characters/PlayerUIManager.h"
 #include "characters/Worker.h"
 #include "core/PoolManager.h"
+#include "goods/GoodsKinds.h"
 #include "goods/Item.h"
 #include "goods/ItemShelves.h"
 #include "goods/ShelvesManager.h"
@@ -72,7 +73,7 @@ class ShelvesScene : public ::testing::Test {
 
   /// Shelves of kinds 0, 1, 2, registered and set up.
   void SetUpShop() {
-    for (int kind = 0; kind < 3; ++kind) shelf[kind] = &MakeShelf(kind);
+    for (int kind = 0; kind < kGoodsKinds; ++kind) shelf[kind] = &MakeShelf(kind);
     manager = &MakeManager({shelf[0], shelf[1], shelf[2]});
     manager->Init();
   }
@@ -97,7 +98,7 @@ class ShelvesScene : public ::testing::Test {
   static PlayerUIManager& Gauge(Worker& w) { return *w.GetNode().Find("Gauge")->GetComponent<PlayerUIManager>(); }
 
   World world;
-  ItemShelves* shelf[3] = {};
+  ItemShelves* shelf[kGoodsKinds] = {};
   ShelvesManager* manager = nullptr;
 };
 
@@ -237,8 +238,8 @@ TEST_F(ShelvesScene, GetAnyPointSurvivesAHugeCounter) {
 struct RestockCase {
   const char* name;
   std::vector<int> backYardKinds;
-  int counts[3];
-  bool open[3];
+  int counts[kGoodsKinds];
+  bool open[kGoodsKinds];
   int expected;  // -1: none
 };
 
@@ -247,7 +248,7 @@ class ShelvesRestock : public ShelvesScene, public ::testing::WithParamInterface
 TEST_P(ShelvesRestock, GetMinCountShelvesPicksTheEmptiestOpenShelfWithGoodsWaiting) {
   const RestockCase& c = GetParam();
   SetUpShop();
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 0; k < kGoodsKinds; ++k) {
     Fill(*shelf[k], c.counts[k]);
     shelf[k]->GetNode().SetActive(c.open[k]);
   }

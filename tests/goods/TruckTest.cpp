@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/StateMachine.h"
+#include "goods/GoodsKinds.h"
 #include "goods/Truck.h"
 #include "platform/animation/AnimationClip.h"
 #include "progression/LevelValue.h"
@@ -25,9 +26,7 @@ class TruckTest : public StationScene {
  protected:
   TruckTest() {
     table->levelMaxTruck = 3;
-    table->boxInItemACount = 2;
-    table->boxInItemBCount = 3;
-    table->boxInItemCCount = 4;
+    for (int k = 0; k < kGoodsKinds; ++k) table.get()->*kBoxInItemCountFields[k] = 2 + k;  // 2, 3, 4
     MakeStation();
   }
 
@@ -46,15 +45,11 @@ class TruckTest : public StationScene {
       point.SetLocalPosition({static_cast<float>(i), 1, 0});
       t.itemPoints.push_back(&point);
     }
-    t.itemPrefabA = piecePrefab[0];
-    t.itemPrefabB = piecePrefab[1];
-    t.itemPrefabC = piecePrefab[2];
-    t.truckBoxPrefabA = boxPrefab[0];
-    t.truckBoxPrefabB = boxPrefab[1];
-    t.truckBoxPrefabC = boxPrefab[2];
-    t.stockA = stocks[0];
-    t.stockB = stocks[1];
-    t.stockC = stocks[2];
+    for (int k = 0; k < kGoodsKinds; ++k) {
+      t.ItemPrefab(k) = piecePrefab[k];
+      t.TruckBoxPrefab(k) = boxPrefab[k];
+      t.Stock(k) = stocks[k];
+    }
     t.unpackTarget = station;
     t.Level = level_;
     auto& animator = root.AddComponent<Animator>();
@@ -87,10 +82,11 @@ class TruckTest : public StationScene {
   std::vector<Drop> RecordDrops(float seconds = 3.0f) {
     std::vector<Drop> drops;
     const double start = world.Time();
-    int counts[3] = {queues[0]->MyItemCount(), queues[1]->MyItemCount(), queues[2]->MyItemCount()};
+    int counts[kGoodsKinds];
+    for (int k = 0; k < kGoodsKinds; ++k) counts[k] = queues[k]->MyItemCount();
     for (int i = 0; i < static_cast<int>(seconds * kFramesPerSecond); ++i) {
       Step();
-      for (int k = 0; k < 3; ++k) {
+      for (int k = 0; k < kGoodsKinds; ++k) {
         if (queues[k]->MyItemCount() > counts[k]) drops.push_back({static_cast<float>(world.Time() - start), k});
         counts[k] = queues[k]->MyItemCount();
       }
@@ -139,7 +135,7 @@ TEST_F(TruckTest, AtTheLevelWhoseValueIsFiveTheTruckRunsAtDoubleSpeedAndDropsCBe
   }
   EXPECT_EQ(t.CurrentModeId(), static_cast<int>(TruckMode::Out)) << "leaves when empty";
   Seconds(0.6f);
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 0; k < kGoodsKinds; ++k) {
     const Item& box = *queues[k]->MyItems().at(0);
     EXPECT_TRUE(glm::all(glm::epsilonEqual(box.GetNode().LocalScale(), box.DefaultLocalScale(), 1e-5f)));
     EXPECT_TRUE(glm::all(glm::epsilonEqual(box.GetNode().Position(), queues[k]->itemPoints[0]->Position(), 1e-3f)));
@@ -154,8 +150,8 @@ TEST_F(TruckTest, ThePoolsArePreparedAtStart) {
 }
 
 struct Load {
-  bool unlocked[3];
-  bool full[3];
+  bool unlocked[kGoodsKinds];
+  bool full[kGoodsKinds];
   std::vector<int> cargo;
 };
 
@@ -163,7 +159,7 @@ class TruckLoadTest : public TruckTest, public ::testing::WithParamInterface<Loa
 
 TEST_P(TruckLoadTest, OneBoxPerUnlockedKindWhoseQueueHasRoom) {
   const Load& c = GetParam();
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 0; k < kGoodsKinds; ++k) {
     stocks[k]->GetNode().SetActive(c.unlocked[k]);
     if (c.full[k]) FillQueue(k);
   }
@@ -184,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Trucks, TruckLoadTest,
                                            Load{{true, true, true}, {false, false, false}, {0, 1, 2}}));
 
 TEST_F(TruckTest, WithEveryQueueFullTheTruckStandsStillUntilOneHasRoom) {
-  for (int k = 0; k < 3; ++k) FillQueue(k);
+  for (int k = 0; k < kGoodsKinds; ++k) FillQueue(k);
   Truck& t = MakeTruck(2);
   Step();
   t.ItemInit();
@@ -213,7 +209,7 @@ TEST_F(TruckTest, WhileOnlyLockedKindsHaveRoomTheTruckStaysStopped) {
 }
 
 TEST_F(TruckTest, ATruckThatArrivesEmptyTriesAgainAndLeavesEmptyWhenThereIsStillNothing) {
-  for (int k = 0; k < 3; ++k) FillQueue(k);
+  for (int k = 0; k < kGoodsKinds; ++k) FillQueue(k);
   Truck& t = MakeTruck(3);
   t.ItemInit();
   t.ItemAddStart();

@@ -19,6 +19,7 @@
 #include "core/TemplateRegistry.h"
 #include "core/UIView.h"
 #include "core/UpgradeMenuSetup.h"
+#include "goods/GoodsKinds.h"
 #include "goods/ItemBox.h"
 #include "goods/StockBox.h"
 #include "platform/animation/Animator.h"
@@ -93,7 +94,7 @@ class StationScene : public ::testing::Test {
     camera = &cameraNode.AddComponent<Camera>();
 
     RegisterTemplates();
-    for (int k = 0; k < 3; ++k) stocks[k] = &MakeStock(k);
+    for (int k = 0; k < kGoodsKinds; ++k) stocks[k] = &MakeStock(k);
   }
   ~StationScene() override {
     world.Clear();
@@ -103,7 +104,7 @@ class StationScene : public ::testing::Test {
   // ---- templates ----------------------------------------------------------------------------
 
   void RegisterTemplates() {
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kGoodsKinds; ++k) {
       const std::string piece = "Piece" + KindName(k);
       TemplateRegistry::Register(piece, [k, piece](World& w) -> Node& {
         Node& n = w.NewNode(piece);
@@ -173,8 +174,7 @@ class StationScene : public ::testing::Test {
     s.itemTray = &world.NewNode("Tray", &root);
     s.itemTray->SetLocalPosition({0, 1, 0.5f});
     s.itemTray->SetLocalEulerAngles({0, 30, 0});
-    ItemBox** fields[] = {&s.selfBoxA, &s.selfBoxB, &s.selfBoxC};
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kGoodsKinds; ++k) {
       Node& q = world.NewNode("Queue" + KindName(k), &root);
       q.SetLocalPosition({-2.0f + 2.0f * static_cast<float>(k), 0, 3});
       auto& box = q.AddComponent<ItemBox>();
@@ -182,12 +182,10 @@ class StationScene : public ::testing::Test {
       box.itemHeight = 1.0f;
       box.maxItemCount.SetValue(queueCapacity);
       box.itemPoints.push_back(&world.NewNode("Column", &q));
-      *fields[k] = &box;
+      s.SelfBoxField(k) = &box;
       queues[k] = &box;
     }
-    s.stockA = stocks[0];
-    s.stockB = stocks[1];
-    s.stockC = stocks[2];
+    for (int k = 0; k < kGoodsKinds; ++k) s.StockField(k) = stocks[k];
     s.entryPoint = &world.NewNode("Entry", &root);
     s.gaugeBase = &world.NewNode("Gauge", &root);
     s.gaugePoint = &world.NewNode("Marker", s.gaugeBase);
@@ -338,10 +336,10 @@ class StationScene : public ::testing::Test {
   CameraSystem* cameras = nullptr;
   Camera* camera = nullptr;
   std::shared_ptr<LevelDesigner> table;
-  Item* piecePrefab[3] = {};
-  TruckBox* boxPrefab[3] = {};
-  StockBox* stocks[3] = {};
-  ItemBox* queues[3] = {};
+  Item* piecePrefab[kGoodsKinds] = {};
+  TruckBox* boxPrefab[kGoodsKinds] = {};
+  StockBox* stocks[kGoodsKinds] = {};
+  ItemBox* queues[kGoodsKinds] = {};
   Unpacking* station = nullptr;
   Player* player = nullptr;
   UIView* uiView = nullptr;

@@ -9,6 +9,7 @@
 #include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
 
+#include "goods/GoodsKinds.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "stations/StationScene.h"
 
@@ -254,7 +255,7 @@ TEST_F(UnpackingTest, PiecesArrivingAtAFullStockGoBackToThePoolAndTheBoxIsStillE
 // ---- staff --------------------------------------------------------------------------------
 
 struct StaffChoice {
-  int stock[3];
+  int stock[kGoodsKinds];
   std::vector<int> waiting;  // kinds with a box in their queue
   int chosen;
 };
@@ -263,7 +264,7 @@ class StaffChoiceTest : public UnpackingTest, public ::testing::WithParamInterfa
 
 TEST_P(StaffChoiceTest, StaffTakeTheKindWhoseStockIsLowest) {
   const StaffChoice& c = GetParam();
-  for (int k = 0; k < 3; ++k) FillStock(k, c.stock[k]);
+  for (int k = 0; k < kGoodsKinds; ++k) FillStock(k, c.stock[k]);
   for (int kind : c.waiting) Deliver(kind, 2);
   TestWorker& staff = MakeStaff();
   StepOn(staff);
