@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string>
 
+#include "analytics/GameInfoManager.h"
+#include "content/AppSetup.h"
 #include "characters/AnimationProperty.h"
 #include "characters/Player.h"
 #include "characters/PlayerUIManager.h"
@@ -430,6 +432,7 @@ void BackYardScene::Build(World& world) {
   presenter.player = &player;
   presenter.uiView = hud.view;
 
+  AppSetup::Build(world, root).AddComponent<GameInfoManager>();
   world.Spawn(root);
 }
 

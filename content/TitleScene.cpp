@@ -1,5 +1,7 @@
 #include "content/TitleScene.h"
 
+#include "analytics/SimpleAnalyticsInitializer.h"
+#include "content/AppSetup.h"
 #include "content/BackYardScene.h"
 #include "content/SceneParts.h"
 #include "core/TemplateRegistry.h"
@@ -72,6 +74,7 @@ void TitleScene::Build(World& world) {
     if (l) l->Load();
   });
 
+  AppSetup::Build(world, root).AddComponent<SimpleAnalyticsInitializer>();
   world.Spawn(root);
 }
 

@@ -1,0 +1,102 @@
+// The desktop entry point (what main() runs without --headless) under SDL's offscreen driver: it
+// keeps the player's save in the save folder and reads it back on the next start, starts the SDKs,
+// and stops with status 1 on a damaged SDK settings asset.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "DriverLeaks.h"
+#include "app/CommandLine.h"
+#include "app/desktop/DesktopApp.h"
+#include "app/desktop/DesktopWindow.h"
+#include "platform/assets/Assets.h"
+#include "platform/context/ProcessContext.h"
+
+namespace cs {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DesktopGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    {
+      std::string error;
+      WindowConfig probe;
+      probe.hidden = true;
+      const auto window = DesktopWindow::Open(probe, error);
+      if (!window) GTEST_SKIP() << "no GL ES 3.0 here: " << error;
+      test::KeepLibrariesLoaded();
+    }
+    ProcessContext::Reset();
+    dir = fs::temp_directory_path() /
+          ("cornershop_desktop_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    Assets::SetFolder({});
+    fs::remove_all(dir);
+    ProcessContext::Reset();
+  }
+
+  int Run(std::vector<std::string> args) {
+    args.insert(args.begin(), "cornershop");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return RunFromCommandLine(static_cast<int>(argv.size()), argv.data(), RunDesktopGame);
+  }
+  static nlohmann::json Entries(const fs::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in).at("entries");
+  }
+
+  fs::path dir;
+};
+
+TEST_F(DesktopGame, KeepsTheSaveInTheSaveFolderAndTheNextStartReadsItBack) {
+  const fs::path saves = dir / "saves";
+  const std::vector<std::string> args = {"--screenshot", (dir / "a.png").string(), "--at", "0.5",  "--width",
+                                         "160",          "--height",               "90",  "--save-dir", saves.string()};
+  ASSERT_EQ(Run(args), 0);
+  ASSERT_TRUE(fs::exists(saves / "settings.json"));
+  const nlohmann::json first = Entries(saves / "settings.json");
+  ASSERT_TRUE(first.contains("AdsUserId")) << first.dump();
+  EXPECT_TRUE(first.contains("CurrentLevel_id0")) << "the shop's saved values are in the file: " << first.dump();
+
+  // A new process on the same machine: the ads user id (a new random one per process unless
+  // read back) and every other value come from the file.
+  ProcessContext::Reset();
+  ASSERT_EQ(Run(args), 0);
+  EXPECT_EQ(Entries(saves / "settings.json"), first);
+
+  int gameStarts = 0;
+  std::ifstream events(saves / "analytics.jsonl");
+  for (std::string line; std::getline(events, line);) {
+    if (line.find(R"("call":"GameStart")") != std::string::npos) ++gameStarts;
+  }
+  EXPECT_EQ(gameStarts, 2) << "one per process";
+}
+
+TEST_F(DesktopGame, DamagedSdkSettingsStopTheStartWithStatus1) {
+  const fs::path assets = dir / "assets";
+  fs::copy(Assets::Folder(), assets, fs::copy_options::recursive);
+  std::ofstream(assets / "AdsSdkSettings.json", std::ios::trunc) << R"({"sdkKey": 5})";
+  Assets::SetFolder(assets);
+  ::testing::internal::CaptureStderr();
+  const int status = Run({"--screenshot", (dir / "a.png").string(), "--save-dir", (dir / "saves").string()});
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(err.find("AdsSdkSettings.json"), std::string::npos) << err;
+  EXPECT_NE(err.find("sdkKey"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(dir / "a.png"));
+}
+
+}  // namespace
+}  // namespace cs
