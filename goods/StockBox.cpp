@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "goods/ContainerWorker.h"
 #include "platform/physics/Collider.h"
@@ -39,10 +40,12 @@ void StockBox::RefreshCountText(int capacity) {
   // "count/capacity" written into a stack buffer: the label's string keeps its capacity.
   char buffer[32];
   char* const end = buffer + sizeof buffer;
-  char* p = std::to_chars(buffer, end, MyItemCount()).ptr;
-  *p++ = '/';
-  p = std::to_chars(p, end, capacity).ptr;
-  countText->SetText(std::string_view(buffer, static_cast<std::size_t>(p - buffer)));
+  const auto count = std::to_chars(buffer, end, MyItemCount());
+  if (count.ec != std::errc{} || count.ptr == end) return;  // 32 bytes hold two ints and '/'
+  *count.ptr = '/';
+  const auto total = std::to_chars(count.ptr + 1, end, capacity);
+  if (total.ec != std::errc{}) return;
+  countText->SetText(std::string_view(buffer, static_cast<std::size_t>(total.ptr - buffer)));
 }
 
 void StockBox::AddItem(Item* item, Action action, float animationTime, float jumpPower) {
