@@ -20,6 +20,7 @@
 #include "goods/ItemShelves.h"
 #include "goods/StockBox.h"
 #include "goods/Truck.h"
+#include "platform/application/Application.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/log/Log.h"
@@ -311,7 +312,7 @@ int RunHeadless(const CommandLineOptions& options, GameProcess& process, std::op
   // (so it saves, and retries a failing folder, at its own cadence), and a paced run waits for it.
   const float frame = options.frameStep;
   HeadlessPacer pacer(frame, options.HeadlessPaced());
-  while (world.Time() + 1e-9 < options.seconds) {
+  while (world.Time() + 1e-9 < options.seconds && !Application::IsQuitRequested()) {
     if (pacer.IsPaced()) {
       const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - playStart).count();
       const double sleep = pacer.SleepBeforeFrame(elapsed);

@@ -7,12 +7,14 @@
 #include "core/TemplateRegistry.h"
 #include "goods/GoodsKinds.h"
 #include "content/Templates.h"
+#include "platform/application/Application.h"
 #include "platform/camera/Camera.h"
 #include "platform/graphics/DirectionalLight.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "presentation/KeyToAction.h"
 #include "presentation/SceneLoader.h"
 
 namespace cs {
@@ -74,7 +76,12 @@ void TitleScene::Build(World& world) {
     if (l) l->Load();
   });
 
-  AppSetup::Build(world, root).AddComponent<SimpleAnalyticsInitializer>();
+  Node& setup = AppSetup::Build(world, root);
+  setup.AddComponent<SimpleAnalyticsInitializer>();
+  // Escape on the title leaves the game, as desktop games do on their first screen.
+  auto& quit = setup.AddComponent<KeyToAction>();
+  quit.key = Key::Escape;
+  quit.events.Add([] { Application::Quit(); });
   world.Spawn(root);
 }
 

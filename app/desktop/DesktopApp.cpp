@@ -24,6 +24,7 @@
 #include "app/desktop/UIRenderer.h"
 #include "content/BackYardScene.h"
 #include "content/TitleScene.h"
+#include "platform/application/Application.h"
 #include "platform/graphics/DisplaySettings.h"
 #include "platform/graphics/GraphicsScene.h"
 #include "platform/input/Input.h"
@@ -189,7 +190,7 @@ int RunPlay(Session& s) {
       continue;
     }
     paused = false;
-    if (!s.window->PumpEvents(s.input)) break;
+    if (!s.window->PumpEvents(s.input) || Application::IsQuitRequested()) break;
     const Clock::time_point now = Clock::now();
     const float dt = std::clamp(static_cast<float>(Seconds(now - last)), 0.0f, kMaxStep);
     last = now;
