@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "app/GameProcess.h"
 #include "app/GameSession.h"

@@ -2,9 +2,10 @@
 // snapshot of it. Used by tests, bots, benchmarks and by the play command on a machine without a
 // display. The snapshot's format is documented in docs/headless.md.
 #pragma once
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/CommandLine.h"
 #include "platform/input/InputScript.h"

@@ -3,7 +3,7 @@
 #include <bit>
 
 #include "platform/context/ProcessContext.h"
-#include "progression/SaveManager.h"
+#include "progression/SaveManagerAny.h"
 
 namespace cs {
 

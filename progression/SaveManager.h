@@ -18,11 +18,8 @@
 // holders are shared, so a reference kept past a reset stays valid but is no longer listed.
 // Writers look the store up at each write (Settings::Store()). Main thread only.
 #pragma once
-#include <exception>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/storage/Settings.h"
 #include "progression/PropertyList.h"
@@ -38,12 +35,11 @@ class SaveManager {
   static PropertyList<std::string>::Holder GetStringProperty(std::string_view id, std::string defaultValue = {});
 
   /// A holder of any JSON-serialisable T in a list the caller owns, stored as compact JSON.
+  /// Defined in progression/SaveManagerAny.h (which brings in the JSON library): include that
+  /// where you call it.
   template <class T>
   static typename PropertyList<T>::Holder GetAnyProperty(PropertyList<T>& propertyList, std::string_view id,
-                                                         T defaultValue) {
-    if (auto found = propertyList.Find(id)) return found;
-    return CreateAny<T>(propertyList, id, std::move(defaultValue));
-  }
+                                                         T defaultValue);
 
   /// Every float, then int, then string holder, each in creation order, one per line as
   /// "key:\tvalue\n". Floats use the shortest text that reads back to the same value.
@@ -56,34 +52,11 @@ class SaveManager {
 
   template <class T>
   static typename PropertyList<T>::Holder CreateAny(PropertyList<T>& propertyList, std::string_view id,
-                                                    T defaultValue) {
-    auto holder = std::make_shared<ObservableValue<T>>(defaultValue);
-    propertyList.Add(std::string(id), holder);
-    holder->SetValue(LoadAny<T>(id, std::move(defaultValue)));
-    holder->Subscribe([key = std::string(id)](const T& value) { SaveAny<T>(key, value); });
-    return holder;
-  }
-
+                                                    T defaultValue);
   template <class T>
-  static T LoadAny(std::string_view id, T defaultValue) {
-    const std::string text = Settings::Store().GetString(id);
-    const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) return defaultValue;
-    try {
-      return parsed.get<T>();
-    } catch (const std::exception&) {
-      return defaultValue;
-    }
-  }
-
+  static T LoadAny(std::string_view id, T defaultValue);
   template <class T>
-  static void SaveAny(std::string_view id, const T& value) {
-    SettingsStore& store = Settings::Store();
-    store.SetString(id, nlohmann::json(value).dump());
-    // A failed flush keeps the values in memory and the previous save intact; the store retries
-    // on its next flush, so there is nothing better to do here.
-    (void)store.Flush();
-  }
+  static void SaveAny(std::string_view id, const T& value);
 };
 
 }  // namespace cs

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/context/ProcessContext.h"
 #include "platform/log/Log.h"
@@ -92,6 +93,10 @@ void JsonLinesSdks::Write(std::string_view sdk, std::string_view call, nlohmann:
     state.Close();
     state.openFailed = true;
   }
+}
+
+void JsonLinesSdks::Write(std::string_view sdk, std::string_view call) {
+  Write(sdk, call, nlohmann::json::object());
 }
 
 nlohmann::json JsonLinesSdks::FloatNumber(float value) {

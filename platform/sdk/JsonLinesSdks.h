@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/sdk/Sdks.h"
 
@@ -39,7 +39,9 @@ class JsonLinesSdks {
   static void FillMissing(Sdks& sdks);
 
   /// Appends {"sdk": sdk, "call": call, "unixTime": now, ...fields} as one line.
-  static void Write(std::string_view sdk, std::string_view call, nlohmann::json fields = nlohmann::json::object());
+  static void Write(std::string_view sdk, std::string_view call, nlohmann::json fields);
+  /// The same line without fields.
+  static void Write(std::string_view sdk, std::string_view call);
   /// A float as the shortest JSON number that reads back to it (null for NaN and infinities).
   static nlohmann::json FloatNumber(float value);
 };

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"

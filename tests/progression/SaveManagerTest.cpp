@@ -4,7 +4,7 @@
 
 #include "platform/random/GlobalRandom.h"
 #include "progression/ProgressionTestSupport.h"
-#include "progression/SaveManager.h"
+#include "progression/SaveManagerAny.h"
 
 namespace cs {
 namespace {
