@@ -21,6 +21,7 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/scene/World.h"
+#include "support/ParamName.h"
 
 namespace cs {
 namespace {
@@ -39,8 +40,10 @@ class TestHuman : public Human {
   std::vector<std::string> log;
 
   void OnAwakeHuman() override {
-    stateMachine->AddEvents(kModeA, [this] { log.push_back("enterA"); }, {}, [this] { log.push_back("exitA"); });
-    stateMachine->AddEvents(kModeB, [this] { log.push_back("enterB"); }, {}, [this] { log.push_back("exitB"); });
+    stateMachine->AddEvents(
+        kModeA, [this] { log.push_back("enterA"); }, {}, [this] { log.push_back("exitA"); });
+    stateMachine->AddEvents(
+        kModeB, [this] { log.push_back("enterB"); }, {}, [this] { log.push_back("exitB"); });
   }
 };
 
@@ -127,7 +130,8 @@ TEST_P(HumanSettle, NoArrivalUntilTheSettleTimeHasBeenCountedDown) {
 // Sums of float frame times land a hair off 0.3; the timer must not need an extra frame for that.
 INSTANTIATE_TEST_SUITE_P(FrameTimes, HumanSettle,
                          ::testing::Values(SettleCase{0.1f, 3}, SettleCase{kFrame, 18}, SettleCase{0.05f, 6},
-                                           SettleCase{0.3f, 1}, SettleCase{0.25f, 2}, SettleCase{0.02f, 15}));
+                                           SettleCase{0.3f, 1}, SettleCase{0.25f, 2}, SettleCase{0.02f, 15}),
+                         [](const auto& info) { return test::ParamName("Step{}s", info.param.dt); });
 
 TEST_F(HumanScene, ReEnteringTheCurrentModeRunsExitAndEnterAgainAndRestartsTheTimer) {
   TestHuman& human = MakeHuman();
@@ -173,7 +177,8 @@ TEST_P(HumanArrival, ArrivalNeedsARemainingDistanceBelowHalfAMetre) {
 
 INSTANTIATE_TEST_SUITE_P(Distances, HumanArrival,
                          ::testing::Values(DistanceCase{0.49f, true}, DistanceCase{0.5f, false},
-                                           DistanceCase{0.51f, false}, DistanceCase{4.0f, false}));
+                                           DistanceCase{0.51f, false}, DistanceCase{4.0f, false}),
+                         [](const auto& info) { return test::ParamName("Remaining{}m", info.param.distance); });
 
 TEST_F(HumanScene, ArrivesWhenTheWalkIsDoneAndNotBefore) {
   TestHuman& human = MakeHuman();
@@ -209,7 +214,8 @@ TEST_F(HumanScene, CarryingFlagFollowsTheBoxInTheSameStep) {
   EXPECT_FALSE(animator->GetBool("IsCarry"));
 
   bool landed = false;
-  human.StackItem(&a, [&] { landed = true; }, 0.5f);
+  human.StackItem(
+      &a, [&] { landed = true; }, 0.5f);
   EXPECT_TRUE(animator->GetBool("IsCarry")) << "set on acceptance, not on landing";
   EXPECT_FALSE(landed);
   human.StackItem(&b, {}, 0.0f);
@@ -266,11 +272,14 @@ TEST_P(HumanWalk, WalkParameterGrowsWithMotionUpToTheAgentsSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Motions, HumanWalk,
-                         ::testing::Values(WalkCase{0.0f, 3.5f, 1.0f},          // at rest
+                         ::testing::Values(WalkCase{0.0f, 3.5f, 1.0f},  // at rest
                                            WalkCase{0.1f, 3.5f, 1.0f + 0.2f * 1.5f},
                                            WalkCase{1.0f, 3.5f, 1.0f + 0.2f * 3.5f},  // clamped to the speed
-                                           WalkCase{-1.0f, 3.5f, 1.0f},         // never below rest
-                                           WalkCase{1.0f, 0.0f, 1.0f}));
+                                           WalkCase{-1.0f, 3.5f, 1.0f},               // never below rest
+                                           WalkCase{1.0f, 0.0f, 1.0f}),
+                         [](const auto& info) {
+                           return test::ParamName("Motion{}_Speed{}", info.param.motion, info.param.maxSpeed);
+                         });
 
 // ---- AnimationProperty --------------------------------------------------------------------------
 

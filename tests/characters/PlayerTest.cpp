@@ -24,6 +24,7 @@
 #include "platform/scene/World.h"
 #include "progression/LevelDesigner.h"
 #include "progression/LevelValue.h"
+#include "support/ParamName.h"
 
 namespace cs {
 namespace {
@@ -33,8 +34,7 @@ const glm::vec2 kCentre{500, 500};
 
 class PlayerScene : public ::testing::Test {
  protected:
-  PlayerScene()
-      : navigation(world.AddSystem<NavigationSystem>(world)), input(world.AddSystem<Input>()) {
+  PlayerScene() : navigation(world.AddSystem<NavigationSystem>(world)), input(world.AddSystem<Input>()) {
     ProcessContext::Reset();
     LevelDesigner::SetInstance(std::make_shared<LevelDesigner>());
     input.SetScreenSize({1000, 1000});
@@ -137,14 +137,12 @@ TEST_P(PlayerModes, ADragUpTheScreenWalksAwayFromTheCameraAndTheEndOfTheDragStop
   world.Advance(1.0f);
   EXPECT_LT(glm::distance(Position(player), stopped), 1e-3f);
   EXPECT_LT(glm::length(player.Nav()->Velocity()), 0.05f);
-  EXPECT_TRUE(glm::all(glm::epsilonEqual(player.LastVel() / glm::length(player.LastVel()), glm::vec3(1, 0, 0),
-                                         1e-3f)))
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(player.LastVel() / glm::length(player.LastVel()), glm::vec3(1, 0, 0), 1e-3f)))
       << "keeps facing where it last walked";
   EXPECT_GT(player.GetNode().Forward().x, 0.99f);
 }
 
-INSTANTIATE_TEST_SUITE_P(InputModes, PlayerModes,
-                         ::testing::Values(SwipeInput::Mode::Swipe, SwipeInput::Mode::Track),
+INSTANTIATE_TEST_SUITE_P(InputModes, PlayerModes, ::testing::Values(SwipeInput::Mode::Swipe, SwipeInput::Mode::Track),
                          [](const auto& info) {
                            return std::string(info.param == SwipeInput::Mode::Swipe ? "Swipe" : "Track");
                          });
@@ -190,7 +188,8 @@ TEST_P(PlayerDeadZone, DragsShorterThanOneCentimetreDoNotSteer) {
 
 INSTANTIATE_TEST_SUITE_P(Pixels, PlayerDeadZone,
                          ::testing::Values(DeadZoneCase{0, false}, DeadZoneCase{1, false}, DeadZoneCase{1.6f, false},
-                                           DeadZoneCase{1.7f, true}, DeadZoneCase{3, true}));
+                                           DeadZoneCase{1.7f, true}, DeadZoneCase{3, true}),
+                         [](const auto& info) { return test::ParamName("{}px", info.param.pixels); });
 
 TEST_F(PlayerScene, DuringAStationGameTouchesMoveNothingUntilGameEnd) {
   Player& player = MakePlayer();

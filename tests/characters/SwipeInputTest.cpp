@@ -12,6 +12,7 @@
 #include "platform/context/ProcessContext.h"
 #include "platform/input/Input.h"
 #include "platform/scene/World.h"
+#include "support/ParamName.h"
 
 namespace cs {
 namespace {
@@ -96,7 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"PortraitDown", {1080, 1920}, {540, 960}, {540, 640}, 3.0f, {0, 0, -1.0f}},
         DragCase{"LandscapeUp", {1920, 1080}, {960, 100}, {960, 640}, 3.0f, {0, 0, 1.6875f}},
         // A diagonal past the limit keeps its direction.
-        DragCase{"DiagonalClamped", {1000, 1000}, {100, 100}, {900, 900}, 3.0f,
+        DragCase{"DiagonalClamped",
+                 {1000, 1000},
+                 {100, 100},
+                 {900, 900},
+                 3.0f,
                  {3.0f / std::sqrt(2.0f), 0, 3.0f / std::sqrt(2.0f)}},
         DragCase{"Tiny", {1080, 1920}, {540, 960}, {541, 960}, 3.0f, {6.0f / 1920.0f, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -210,7 +215,10 @@ TEST_P(SwipeAim, UpTheScreenWalksAwayFromTheCameraAndDiagonalsKeepTheirAngle) {
 INSTANTIATE_TEST_SUITE_P(Tilts, SwipeAim,
                          ::testing::Values(AimCase{0, 0}, AimCase{30, 0}, AimCase{60, 0}, AimCase{89.9f, 0},
                                            AimCase{90, 0}, AimCase{45, 90}, AimCase{70, -135}, AimCase{90, 180},
-                                           AimCase{-20, 30}));
+                                           AimCase{-20, 30}),
+                         [](const auto& info) {
+                           return test::ParamName("Pitch{}_Yaw{}", info.param.pitch, info.param.yaw);
+                         });
 
 TEST_F(SwipeScene, WithoutACameraTheWorldAxesStandIn) {
   cameraNode->Destroy();

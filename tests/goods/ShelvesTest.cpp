@@ -22,6 +22,7 @@
 #include "progression/SceneDataError.h"
 
 #include "goods/WorkerFixture.h"
+#include "support/ParamName.h"
 
 namespace cs {
 namespace {
@@ -223,7 +224,8 @@ TEST_P(ShelvesPoints, GetAnyPointStartsAtTheSecondPointAndCycles) {
 
 INSTANTIATE_TEST_SUITE_P(Rotation, ShelvesPoints,
                          ::testing::Values(PointCase{3, {1, 2, 0, 1, 2}}, PointCase{1, {0, 0, 0}},
-                                           PointCase{2, {1, 0, 1}}));
+                                           PointCase{2, {1, 0, 1}}),
+                         [](const auto& info) { return test::ParamName("{}Points", info.param.points); });
 
 TEST_F(ShelvesScene, GetAnyPointSurvivesAHugeCounter) {
   ItemShelves& s = MakeShelf(0, 3);

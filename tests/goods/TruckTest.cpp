@@ -3,12 +3,12 @@
 // when empty, standing still while nothing can be delivered, level changes on the way, the drive
 // clip's events, and one box all the way from the truck into the stock.
 #include <cmath>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/epsilon.hpp>
 
 #include "core/StateMachine.h"
 #include "goods/GoodsKinds.h"
@@ -16,6 +16,7 @@
 #include "platform/animation/AnimationClip.h"
 #include "progression/LevelValue.h"
 #include "stations/StationScene.h"
+#include "support/ParamName.h"
 
 namespace cs::test {
 namespace {
@@ -177,7 +178,16 @@ INSTANTIATE_TEST_SUITE_P(Trucks, TruckLoadTest,
                          ::testing::Values(Load{{true, false, false}, {false, false, false}, {0}},
                                            Load{{true, true, true}, {true, false, false}, {1, 2}},
                                            Load{{true, true, false}, {false, true, false}, {0}},
-                                           Load{{true, true, true}, {false, false, false}, {0, 1, 2}}));
+                                           Load{{true, true, true}, {false, false, false}, {0, 1, 2}}),
+                         [](const auto& info) {
+                           std::vector<int> unlocked;
+                           std::vector<int> full;
+                           for (int k = 0; k < kGoodsKinds; ++k) {
+                             if (info.param.unlocked[k]) unlocked.push_back(k);
+                             if (info.param.full[k]) full.push_back(k);
+                           }
+                           return "Unlocked" + test::KindLetters(unlocked) + "_Full" + test::KindLetters(full);
+                         });
 
 TEST_F(TruckTest, WithEveryQueueFullTheTruckStandsStillUntilOneHasRoom) {
   for (int k = 0; k < kGoodsKinds; ++k) FillQueue(k);

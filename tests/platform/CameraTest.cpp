@@ -8,6 +8,7 @@
 #include "platform/camera/CameraSystem.h"
 #include "platform/input/Input.h"
 #include "platform/scene/World.h"
+#include "support/ParamName.h"
 
 namespace cs {
 namespace {
@@ -50,8 +51,8 @@ TEST_F(CameraTest, RayThroughTheScreenCentreRunsAlongTheCameraForward) {
 }
 
 TEST_F(CameraTest, ScreenWorldScreenRoundTripsAndRaysPassThroughThePointsTheyShow) {
-  const glm::vec3 screenPoints[] = {{0.0f, 0.0f, 1.0f}, {1280.0f, 720.0f, 50.0f}, {100.0f, 650.0f, 3.5f},
-                                    {900.0f, 20.0f, 12.0f}};
+  const glm::vec3 screenPoints[] = {
+      {0.0f, 0.0f, 1.0f}, {1280.0f, 720.0f, 50.0f}, {100.0f, 650.0f, 3.5f}, {900.0f, 20.0f, 12.0f}};
   for (const glm::vec3& s : screenPoints) {
     const glm::vec3 world = camera->ScreenToWorldPoint(s);
     EXPECT_TRUE(Near(camera->WorldToScreenPoint(world), s, 2e-3f)) << "screen point " << s.x << ", " << s.y;
@@ -126,7 +127,8 @@ TEST_P(MainCameraTest, PrefersTheTaggedLiveCameraThenTheFirstLiveOne) {
   EXPECT_EQ(all, std::vector<Camera*>{&second});
 }
 
-INSTANTIATE_TEST_SUITE_P(WithAndWithoutSystem, MainCameraTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutSystem, MainCameraTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "WithSystem" : "WithoutSystem"); });
 
 TEST(CameraSystemScan, FindsCamerasEnabledBeforeTheSystemWasAdded) {
   World world;

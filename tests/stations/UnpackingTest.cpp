@@ -6,12 +6,13 @@
 #include <cmath>
 #include <vector>
 
-#include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/epsilon.hpp>
 
 #include "goods/GoodsKinds.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "stations/StationScene.h"
+#include "support/ParamName.h"
 
 namespace cs::test {
 namespace {
@@ -279,7 +280,12 @@ INSTANTIATE_TEST_SUITE_P(Stations, StaffChoiceTest,
                                            StaffChoice{{5, 2, 2}, {0, 2}, 2},     // nothing for B: C
                                            StaffChoice{{0, 0, 0}, {0, 1, 2}, 0},  // all equal: A
                                            StaffChoice{{1, 6, 3}, {1, 2}, 2},     // the lowest has no box
-                                           StaffChoice{{6, 6, 6}, {1}, 1}));      // full everywhere: still picks
+                                           StaffChoice{{6, 6, 6}, {1}, 1}),       // full everywhere: still picks
+                         [](const auto& info) {
+                           const StaffChoice& c = info.param;
+                           return test::ParamName("Stock{}_{}_{}_Waiting", c.stock[0], c.stock[1], c.stock[2]) +
+                                  test::KindLetters(c.waiting);
+                         });
 
 TEST_F(UnpackingTest, StaffTakeTheLastBoxOfTheChosenQueue) {
   Deliver(1, 2);
@@ -361,9 +367,7 @@ class TruckBoxTest : public StationScene {};
 
 TEST_F(TruckBoxTest, PlayTimeIsClampedIntoZeroToOne) {
   TruckBox& box = *PoolManager::InstantiateObject(*boxPrefab[0], true, true);
-  const struct {
-    float in, out;
-  } cases[] = {{1.4f, 1.0f}, {-0.2f, 0.0f}, {0.35f, 0.35f}, {NAN, 0.0f}};
+  const struct { float in, out; } cases[] = {{1.4f, 1.0f}, {-0.2f, 0.0f}, {0.35f, 0.35f}, {NAN, 0.0f}};
   for (const auto& c : cases) {
     box.SetPlayTime(c.in);
     EXPECT_FLOAT_EQ(box.animator.Get()->GetFloat("Time"), c.out) << c.in;

@@ -1,0 +1,71 @@
+// The saved keys of the shop's level values, in their order: this table is the save format.
+// Moving, renaming or removing an entry of content/LevelValues.cpp changes the key every
+// player's progress is read from, so it must fail here; a new value is appended to both the list
+// and this table (and to docs/save-format.md).
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "content/LevelValues.h"
+#include "platform/scene/World.h"
+#include "progression/LevelValue.h"
+#include "progression/ProgressionTestSupport.h"
+
+namespace cs {
+namespace {
+
+struct SavedKey {
+  LevelValues::Entry entry;
+  const char* key;
+  int defaultValue;
+};
+
+constexpr SavedKey kSaveFormat[] = {
+    {LevelValues::CurrentLevel, "CurrentLevel_id0", 0},   {LevelValues::CurrentMoney, "CurrentMoney_ExWait_10_id1", 0},
+    {LevelValues::TutorialFlag, "TutorialFlag_id2", 0},   {LevelValues::CustomerPriceRate, "CustomerPriceRate_id3", 0},
+    {LevelValues::TruckLevel, "TruckLevel_id4", 0},       {LevelValues::BoxStockCount, "BoxStockCount_id5", 0},
+    {LevelValues::CustomerCount, "CustomerCount_id6", 0},
+};
+
+using SaveFormatTest = test::ProgressionTest;
+
+TEST_F(SaveFormatTest, EveryEntryKeepsItsKeyAndDefaultInItsPlace) {
+  ASSERT_EQ(LevelValues::Definitions().size(), std::size(kSaveFormat)) << "append new values to this table too";
+  for (std::size_t position = 0; position < std::size(kSaveFormat); ++position) {
+    const SavedKey& saved = kSaveFormat[position];
+    SCOPED_TRACE(saved.key);
+    EXPECT_EQ(static_cast<std::size_t>(saved.entry), position);
+    EXPECT_EQ(LevelValues::Key(saved.entry), saved.key);
+    EXPECT_EQ(LevelValues::Definitions()[position].defaultValue, saved.defaultValue);
+  }
+}
+
+TEST_F(SaveFormatTest, TheBuiltValuesReadAndWriteExactlyTheseKeys) {
+  // A returning player's store: each entry finds its own number under its key.
+  for (std::size_t position = 0; position < std::size(kSaveFormat); ++position) {
+    store->SetInt(kSaveFormat[position].key, 100 + static_cast<int>(position));
+  }
+  World world;
+  Node& root = world.NewNode("Shop");
+  const LevelValues values = LevelValues::Build(world, root);
+  world.Spawn(root);
+
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : store->Values()) keys.push_back(key);
+  std::vector<std::string> expected;
+  for (const SavedKey& saved : kSaveFormat) {
+    SCOPED_TRACE(saved.key);
+    expected.emplace_back(saved.key);
+    const LevelValue* value = values.Get(saved.entry);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->SampleName(), saved.key);
+    EXPECT_EQ(value->Value(), 100 + static_cast<int>(saved.entry));
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(keys, expected) << "no other key is written";
+}
+
+}  // namespace
+}  // namespace cs
