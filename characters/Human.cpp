@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "characters/AnimationProperty.h"
+#include "characters/RegisterService.h"
+#include "core/RegisterManagerSetup.h"
 #include "core/StateMachineMove.h"
 #include "goods/ItemBox.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -85,10 +87,15 @@ void Human::AbsoluteSet(const Node& target) {
   _absoluteRotate = GetWorld().Tweens().Rotate(GetNode(), target.EulerAngles(), 1.0f).SetLink(GetNode());
 }
 
-void Human::SetManagers(RegisterManager* registerManager, StockBoxManager* stockBoxManager,
+void Human::SetMyRegisterManager(RegisterManagerSetup* manager) {
+  _myRegisterManager = manager;
+  _myRegisterService = dynamic_cast<RegisterService*>(manager);
+}
+
+void Human::SetManagers(RegisterManagerSetup* registerManager, StockBoxManager* stockBoxManager,
                         ShelvesManager* shelvesManager, WorkerManager* workerManager,
                         CustomerManager* customerManager) {
-  _myRegisterManager = registerManager;
+  SetMyRegisterManager(registerManager);
   _myStockBoxManager = stockBoxManager;
   _myShelvesManager = shelvesManager;
   _myWorkerManager = workerManager;

@@ -21,7 +21,9 @@
 // character's own node when the scene left them unset (adding them if the node has none), as the
 // editor would, wires the carrying flag and the settle timer, and then runs the subclass's
 // OnAwakeHuman, which registers its modes and enters its first one. The manager references are
-// handed over by SetManagers (the staff manager, the customer manager) and are not owned.
+// handed over by SetManagers (the staff manager, the customer manager) and are not owned. The
+// register manager is a work station, above the characters: they see it as the game root's
+// RegisterManagerSetup and reach its queue and registers through MyRegisterService().
 // Units: metres, seconds, degrees.
 #pragma once
 #include <functional>
@@ -40,7 +42,8 @@ class Item;
 class ItemBox;
 class NavMeshAgent;
 class Node;
-class RegisterManager;
+class RegisterManagerSetup;
+class RegisterService;
 class ShelvesManager;
 class StateMachineMove;
 class StockBoxManager;
@@ -104,7 +107,7 @@ class Human : public Component {
   void AbsoluteSet(const Node& target);
 
   /// Stores the shop's managers (not owned; any may be null).
-  void SetManagers(RegisterManager* registerManager, StockBoxManager* stockBoxManager,
+  void SetManagers(RegisterManagerSetup* registerManager, StockBoxManager* stockBoxManager,
                    ShelvesManager* shelvesManager, WorkerManager* workerManager,
                    CustomerManager* customerManager);
 
@@ -134,8 +137,10 @@ class Human : public Component {
 
   WorkerManager* MyWorkerManager() const { return _myWorkerManager; }
   void SetMyWorkerManager(WorkerManager* manager) { _myWorkerManager = manager; }
-  RegisterManager* MyRegisterManager() const { return _myRegisterManager; }
-  void SetMyRegisterManager(RegisterManager* manager) { _myRegisterManager = manager; }
+  RegisterManagerSetup* MyRegisterManager() const { return _myRegisterManager; }
+  void SetMyRegisterManager(RegisterManagerSetup* manager);
+  /// The register manager's queue and registers (nullptr without a register manager).
+  RegisterService* MyRegisterService() const { return _myRegisterService; }
   StockBoxManager* MyStockBoxManager() const { return _myStockBoxManager; }
   void SetMyStockBoxManager(StockBoxManager* manager) { _myStockBoxManager = manager; }
   ShelvesManager* MyShelvesManager() const { return _myShelvesManager; }
@@ -148,7 +153,8 @@ class Human : public Component {
 
   CustomerManager* _myCustomerManager = nullptr;
   WorkerManager* _myWorkerManager = nullptr;
-  RegisterManager* _myRegisterManager = nullptr;
+  RegisterManagerSetup* _myRegisterManager = nullptr;
+  RegisterService* _myRegisterService = nullptr;
   StockBoxManager* _myStockBoxManager = nullptr;
   ShelvesManager* _myShelvesManager = nullptr;
   float _durationTimer = 0.0f;

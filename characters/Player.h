@@ -7,7 +7,8 @@
 // shorter than 0.01 m does not count (isMoved false, the destination is the character itself).
 // The character faces along the last steering vector (one frame behind, kept when it stops);
 // the player, not the agent, turns the character, so Awake clears the agent's updateRotation.
-// The walk animation speeds up with the drag's length.
+// The walk animation speeds up with the drag's length. The player is the one MoneyCollector:
+// standing in a money pile collects it into `homingTarget`.
 //
 // Stations take the player out of Move while a station game runs; then nothing steers or turns
 // it and `isMoved` keeps its last value, while the SwipeInput keeps sampling. Worker::GameEnd
@@ -20,13 +21,14 @@
 #include <glm/glm.hpp>
 
 #include "characters/Worker.h"
+#include "goods/MoneyCollector.h"
 
 namespace cs {
 
 class Node;
 class SwipeInput;
 
-class Player : public Worker {
+class Player : public Worker, public MoneyCollector {
  public:
   /// Steering vectors shorter than this (m) count as no steering.
   static constexpr float MoveThreshold = 0.01f;
@@ -40,7 +42,9 @@ class Player : public Worker {
   /// True in frames in which the player steers (read by the purchase zones).
   bool isMoved = false;
 
-  Node* HomingTarget() const { return homingTarget; }
+  Node* HomingTarget() const override { return homingTarget; }
+  /// The player's `col`: the collider a money pile reacts to.
+  const Collider* CollectorCollider() const override { return col; }
   /// The tuning table's player walking speed, m/s.
   float PlayerWalkSpeed() const;
   /// The direction the character faces (the last non-zero steering vector).
