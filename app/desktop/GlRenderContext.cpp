@@ -98,9 +98,12 @@ void GlRenderContext::BeginFrame(const World& world, GLuint outputFramebuffer, g
   _output = outputFramebuffer;
   _outputSize = outputSize;
   _cameras = 0;
+  _folded = 0;
   _target = nullptr;
   ++_frame;
   _globals.clear();
+  _cameraReadLastFrame = _cameraReadThisFrame;
+  _cameraReadThisFrame = false;
 }
 
 void GlRenderContext::BeginCamera(const CameraData& data) {
@@ -108,11 +111,9 @@ void GlRenderContext::BeginCamera(const CameraData& data) {
   _cameraData = &data;
   _prepared = false;
   const glm::ivec2 size = glm::max(data.scaledPixelSize, glm::ivec2(1));
-  if (_cameraSamples <= 0 && size == _outputSize) {
-    if (!_window || _window->WrappedFramebuffer() != _output || _window->Size() != size) {
-      _window = GlRenderTarget::Wrap(_output, size, true);
-    }
-    _target = _window.get();
+  _deferred = {};
+  if (_cameraSamples <= 0 && size == _outputSize && !_cameraReadLastFrame) {
+    _target = &OutputTarget();
     return;
   }
   if (!_camera || _camera->Size() != size || _cameraSamplesMade != _cameraSamples) {
@@ -126,11 +127,64 @@ void GlRenderContext::BeginCamera(const CameraData& data) {
 }
 
 void GlRenderContext::ExecuteCommandList(const CommandList& list) {
-  for (const RenderCommand& c : list.Commands()) Execute(c);
+  const auto commands = list.Commands();
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (i + 1 < commands.size() && FoldCopyBack(commands[i], commands[i + 1])) {
+      ++i;
+      continue;
+    }
+    Execute(commands[i]);
+  }
+}
+
+GlRenderTarget& GlRenderContext::OutputTarget() {
+  if (!_window || _window->WrappedFramebuffer() != _output || _window->Size() != _outputSize) {
+    _window = GlRenderTarget::Wrap(_output, _outputSize, true);
+  }
+  return *_window;
+}
+
+bool GlRenderContext::FoldCopyBack(const RenderCommand& copy, const RenderCommand& back) {
+  using Type = RenderCommand::Type;
+  if (copy.type != Type::Blit || copy.material != nullptr || back.type != Type::Blit || back.material == nullptr) {
+    return false;
+  }
+  if (!(back.source == copy.target) || !(back.target == copy.source)) return false;
+  GlRenderTarget* camera = Target(copy.source);
+  GlRenderTarget* temp = Target(copy.target);
+  if (camera == nullptr || camera != _camera.get() || camera != _target || temp == nullptr || temp == camera ||
+      temp->HasDepth()) {
+    return false;
+  }
+  const Program* program = ProgramOf(back.material->GetShader());
+  if (program == nullptr || back.pass < 0 || static_cast<std::size_t>(back.pass) >= program->passes.size()) {
+    return false;
+  }
+  ResolveDeferred();
+  // The temporary target takes the picture as it is (the copy); the camera target gets the
+  // temporary's old texture, which the material pass overwrites whole.
+  if (!camera->SwapColor(*temp)) return false;
+  _cameraReadThisFrame = true;
+  ++_folded;
+  _deferred = {program->passes[static_cast<std::size_t>(back.pass)].get(), back.material, temp};
+  if (camera->Size() != _outputSize) ResolveDeferred();
+  return true;
+}
+
+void GlRenderContext::ResolveDeferred() {
+  if (_deferred.program == nullptr) return;
+  const Deferred d = _deferred;
+  _deferred = {};
+  DrawPass(*d.program, d.material, *d.source, *_camera);
 }
 
 void GlRenderContext::Execute(const RenderCommand& c) {
   using Type = RenderCommand::Type;
+  // A material pass waiting for the present is drawn where it belongs before anything else can
+  // see the camera target; the renderer's empty stages and texture bindings touch nothing.
+  if (c.type != Type::DrawSkybox && c.type != Type::PostProcess && c.type != Type::SetGlobalTexture) {
+    ResolveDeferred();
+  }
   switch (c.type) {
     case Type::ClearRenderTarget: {
       GlRenderTarget* target = Target(c.target);
@@ -258,6 +312,7 @@ void GlRenderContext::Blit(RenderTargetId source, RenderTargetId target, const M
   GlRenderTarget* src = Target(source);
   GlRenderTarget* dst = Target(target);
   if (src == nullptr || dst == nullptr) return;
+  if (src == _target) _cameraReadThisFrame = true;
   if (material == nullptr) {
     if (src != dst) Copy(*src, *dst);
     return;
@@ -298,6 +353,7 @@ void GlRenderContext::DrawPass(const FullScreenProgram& program, const Material*
     GlRenderTarget* t = p.id == kMainTexId ? &source : nullptr;
     if (t == nullptr && material != nullptr) t = Target(material->GetTexture(p.id));
     if (t == nullptr) t = Target(Global(p.id));
+    if (t != nullptr && t == _target) _cameraReadThisFrame = true;
     textures[samplers++] = t != nullptr && t != &target ? t->Texture() : 0;
   }
   target.BindForDrawing();
@@ -353,7 +409,15 @@ RenderTargetId GlRenderContext::Global(int nameId) const {
 }
 
 void GlRenderContext::EndCamera(const CameraData&) {
-  if (_target != nullptr && !_target->IsWrapped()) Present(*_target);
+  if (_deferred.program != nullptr) {
+    // The material pass is the present: it draws the picture straight onto the output.
+    const Deferred d = _deferred;
+    _deferred = {};
+    DrawPass(*d.program, d.material, *d.source, OutputTarget());
+    glBindFramebuffer(GL_FRAMEBUFFER, _output);
+  } else if (_target != nullptr && !_target->IsWrapped()) {
+    Present(*_target);
+  }
   for (Pooled& p : _pool) p.inUse = false;
   _cameraData = nullptr;
 }

@@ -7,12 +7,23 @@
 // before post-processing; then the screen-overlay UI is drawn onto the output. A world without a
 // camera gets a fixed overview of the origin (MainCameraView).
 //
-// The camera colour target. When it is multisampled (SetCameraSamples, screenshots) or its scaled
-// size differs from the output, it is an offscreen colour texture with depth, copied onto the
-// output at EndCamera. Otherwise it is the output itself: the scene is drawn straight into the
-// window and a pass that reads the camera colour gets a copy made at that moment. A software
-// rasteriser copies a 1280 x 720 picture in about as long as it draws the whole scene, so frames
-// that no pass reads (the colour check off) pay for no copy at all.
+// The camera colour target. When it is multisampled (SetCameraSamples, screenshots), its scaled
+// size differs from the output, or a pass read the camera colour in the last frame, it is an
+// offscreen colour texture with depth, copied onto the output at EndCamera. Otherwise it is the
+// output itself: the scene is drawn straight into the window and a pass that reads the camera
+// colour gets a copy made at that moment (and from the next frame on the camera draws offscreen).
+// A software rasteriser copies a 1280 x 720 picture in about as long as it draws the whole scene,
+// so frames that no pass reads (the colour check off) pay for no copy at all.
+//
+// The one full-screen step. A pass that copies the camera colour into a temporary target and
+// draws it back through a material (the colour check) costs, as written, a copy and a draw before
+// the present copies the result again. On an offscreen, single-sampled camera target the context
+// folds the pair: the copy becomes an exchange of the two targets' colour textures (the temporary
+// one holds the picture, as the copy promises), and the material draw is held back and becomes
+// the present itself, drawn from the temporary target straight onto the output. Any other command
+// that could see the camera target before the present (a draw, a clear, a blit, a temporary
+// target asked for or released) first draws the held-back pass into the camera target, so what
+// every command sees is what the commands as written would give.
 //
 // Commands:
 //   ClearRenderTarget    the camera's target, to the colour given (sRGB), and/or its depth
@@ -87,6 +98,8 @@ class GlRenderContext final : public RenderContext {
   /// Whether the last camera rendered into an offscreen target (else straight into the output).
   bool CameraWasOffscreen() const { return _target != nullptr && _target == _camera.get(); }
   std::size_t PooledTargets() const { return _pool.size(); }
+  /// Copy-and-draw-back pairs folded into the present in the current (or last) frame.
+  int FoldedPasses() const { return _folded; }
 
  private:
   struct Pooled {
@@ -100,10 +113,19 @@ class GlRenderContext final : public RenderContext {
     std::shared_ptr<const Shader> shader;
     std::vector<std::unique_ptr<FullScreenProgram>> passes;
   };
+  /// A material pass into the camera target, held back so that the present can be that pass.
+  struct Deferred {
+    const FullScreenProgram* program = nullptr;
+    const Material* material = nullptr;
+    GlRenderTarget* source = nullptr;
+  };
 
   GlRenderContext(SceneRenderer& scene, UIRenderer& ui) : _scene(scene), _ui(ui) {}
   void LoadShaderAssets();
   void Execute(const RenderCommand& c);
+  bool FoldCopyBack(const RenderCommand& copy, const RenderCommand& back);
+  void ResolveDeferred();
+  GlRenderTarget& OutputTarget();
   void DrawRenderers(const RenderCommand& c);
   GlRenderTarget* Target(RenderTargetId id);
   GlRenderTarget* Temporary(const RenderTextureDescriptor& descriptor, int nameId);
@@ -129,7 +151,11 @@ class GlRenderContext final : public RenderContext {
   GlRenderTarget* _target = nullptr;        ///< the camera colour target of the camera being rendered
   const CameraData* _cameraData = nullptr;
   bool _prepared = false;
+  bool _cameraReadThisFrame = false;  ///< a pass read the camera colour (this frame, the last one)
+  bool _cameraReadLastFrame = false;
+  Deferred _deferred;
   int _cameras = 0;
+  int _folded = 0;
   std::uint64_t _frame = 0;
   std::vector<Pooled> _pool;
   std::vector<std::pair<int, RenderTargetId>> _globals;

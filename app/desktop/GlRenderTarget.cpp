@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <utility>
 
 namespace cs {
 
@@ -115,6 +116,23 @@ void GlRenderTarget::Resolve() {
   glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   _dirty = false;
+}
+
+bool GlRenderTarget::SwapColor(GlRenderTarget& other) {
+  const auto plain = [](const GlRenderTarget& t) { return !t._wrapped && t._samples == 0 && t._texture != 0; };
+  if (&other == this || !plain(*this) || !plain(other) || _size != other._size) return false;
+  std::swap(_texture, other._texture);
+  for (GlRenderTarget* t : {this, &other}) {
+    const GLint filter = t->_filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    glBindTexture(GL_TEXTURE_2D, t->_texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glBindFramebuffer(GL_FRAMEBUFFER, t->_framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->_texture, 0);
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
 }
 
 GLuint GlRenderTarget::ReadFramebuffer() {

@@ -47,6 +47,11 @@ class GlRenderTarget {
   GLuint ReadFramebuffer();
   /// The colour texture, resolved.
   GLuint Texture();
+  /// Exchanges the colour textures of two plain (single-sampled, owned) targets of one size, each
+  /// keeping its own depth buffer and filter: a copy of the whole picture for the price of two
+  /// attachments, when the giver's old picture is not needed any more. False (nothing changed) when
+  /// either target does not qualify.
+  bool SwapColor(GlRenderTarget& other);
 
  private:
   GlRenderTarget() = default;

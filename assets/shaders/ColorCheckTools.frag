@@ -8,7 +8,10 @@
 //   anything else  the image unchanged
 // The simulations are the full-severity matrices of Machado, Oliveira and Fernandes (2009); they
 // and the luminance weights (Rec. 709) work on linear light, so the image is decoded from sRGB
-// first and encoded again after.
+// first and encoded again after. The conversions are the sRGB curves' linear toes plus quartic
+// fits of the power parts (encoding in the square root of the value, where the curve is smooth):
+// each is within one 8-bit step of the exact curve, and a decode-encode round trip gives every
+// byte back within one, at a fraction of what six `pow` calls a pixel cost a software rasteriser.
 precision highp float;
 
 uniform sampler2D _MainTex;
@@ -18,12 +21,15 @@ in vec2 uv;
 out vec4 fragColor;
 
 vec3 ToLinear(vec3 c) {
-  return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
+  vec3 curve = 0.001566560 + c * (0.019366811 + c * (0.601407079 + c * (0.461533485 + c * -0.084016835)));
+  return mix(c * (1.0 / 12.92), curve, step(vec3(0.04045), c));
 }
 
 vec3 ToSrgb(vec3 c) {
   c = clamp(c, 0.0, 1.0);
-  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+  vec3 r = sqrt(c);
+  vec3 curve = -0.033933310 + r * (1.409923652 + r * (-0.811736353 + r * (0.668694074 + r * -0.233709959)));
+  return mix(c * 12.92, curve, step(vec3(0.0031308), c));
 }
 
 // Written row by row: with the colour on the left, `c * M` applies the matrix as printed.

@@ -18,7 +18,13 @@
 #include "platform/graphics/GraphicsScene.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/input/Input.h"
+#include "platform/render/CameraRenderer.h"
+#include "platform/render/CommandList.h"
+#include "platform/render/CommandListPool.h"
+#include "platform/render/RenderContext.h"
+#include "platform/render/RenderPass.h"
 #include "platform/render/RenderPipeline.h"
+#include "platform/render/RendererFeature.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Volume.h"
 #include "platform/scene/World.h"
@@ -218,21 +224,70 @@ TEST_P(ColorCheckRenderTest, MonoTurnsTheSceneGreyButNotTheOverlay) {
   Node& hud = Overlay().GetNode();
   Element<Image>(hud, {0, 0}, {10, 10}).color = {1, 0, 0, 1};
   tools->colorType.Override(static_cast<int>(ColorCheckTools::Type::Mono));
-  Render();
-  EXPECT_EQ(context->CameraWasOffscreen(), GetParam() > 0);
   const float y = 0.2126f * Linear(kSky.r) + 0.7152f * Linear(kSky.g) + 0.0722f * Linear(kSky.b);
   const int grey = SrgbByte(y);
-  ExpectNear(At(60, 40), {grey, grey, grey}, 3, "the sky in grey");
-  ExpectNear(At(5, 5), {255, 0, 0}, 2, "the overlay comes after the check");
+  // The first frame finds out that the pass reads the camera colour; from the second on the
+  // camera draws offscreen and the pass is the present itself.
+  for (int frame = 0; frame < 3; ++frame) {
+    Render();
+    EXPECT_EQ(context->CameraWasOffscreen(), GetParam() > 0 || frame > 0) << "frame " << frame;
+    EXPECT_EQ(context->FoldedPasses(), GetParam() == 0 && frame > 0 ? 1 : 0) << "frame " << frame;
+    ExpectNear(At(60, 40), {grey, grey, grey}, 3, "the sky in grey");
+    ExpectNear(At(5, 5), {255, 0, 0}, 2, "the overlay comes after the check");
+  }
 
   tools->colorType.Override(static_cast<int>(ColorCheckTools::Type::Default));
   Render();
+  ExpectNear(At(60, 40), kSkyBytes, 2, "mode 0 leaves the picture alone");
+  Render();
+  EXPECT_EQ(context->CameraWasOffscreen(), GetParam() > 0) << "back into the output once no pass reads it";
   ExpectNear(At(60, 40), kSkyBytes, 2, "mode 0 leaves the picture alone");
 
   tools->colorType.Override(static_cast<int>(ColorCheckTools::Type::A));
   Render();
   const Pixel protan = At(60, 40);
   EXPECT_LT(std::abs(protan.r - protan.g), 60) << "without red cones orange reads close to olive";
+}
+
+// A later pass sees and keeps what the colour check made, though the check's draw is held back
+// to become the present: clearing the camera after it leaves the clear colour; copying the picture
+// out, clearing and copying it back leaves the checked picture.
+class AfterTheCheckPass final : public RenderPass {
+ public:
+  AfterTheCheckPass() : RenderPass(RenderPassEvent::AfterRenderingPostProcessing) {}
+  bool copyBack = false;
+  void Execute(RenderContext& context, const CameraData& data) override {
+    CommandList& cmd = CommandListPool::Get("after the check");
+    const int id = Shader::PropertyToID("_AfterTheCheck");
+    cmd.GetTemporaryRT(id, data.scaledPixelSize.x, data.scaledPixelSize.y, 0, FilterMode::Point,
+                       RenderTextureFormat::Default);
+    cmd.Blit(RenderTargetId::CameraColor(), RenderTargetId::Named(id));
+    cmd.ClearRenderTarget(RenderTargetId::CameraColor(), false, true, {0, 0, 1, 1});
+    if (copyBack) cmd.Blit(RenderTargetId::Named(id), RenderTargetId::CameraColor());
+    context.ExecuteCommandList(cmd);
+    CommandListPool::Release(cmd);
+  }
+};
+class AfterTheCheckFeature final : public RendererFeature {
+ public:
+  void Create() override {}
+  void AddRenderPasses(CameraRenderer& renderer, const CameraData&) override { renderer.EnqueuePass(pass); }
+  AfterTheCheckPass pass;
+};
+
+TEST_P(ColorCheckRenderTest, ALaterPassSeesAndKeepsTheCheckedPicture) {
+  auto& after = pipeline->AddFeature<AfterTheCheckFeature>();
+  tools->colorType.Override(static_cast<int>(ColorCheckTools::Type::Mono));
+  const float y = 0.2126f * Linear(kSky.r) + 0.7152f * Linear(kSky.g) + 0.0722f * Linear(kSky.b);
+  const int grey = SrgbByte(y);
+  for (int frame = 0; frame < 2; ++frame) {
+    after.pass.copyBack = false;
+    Render();
+    ExpectNear(At(60, 40), {0, 0, 255}, 2, "cleared after the check");
+    after.pass.copyBack = true;
+    Render();
+    ExpectNear(At(60, 40), {grey, grey, grey}, 3, "grey, copied out and back");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(CameraTarget, ColorCheckRenderTest, ::testing::Values(0, 4),
