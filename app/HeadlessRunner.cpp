@@ -1,92 +1,30 @@
 #include "app/HeadlessRunner.h"
 
-#include <array>
 #include <chrono>
 #include <cstdio>
-#include <fmt/format.h>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <thread>
-#include <vector>
+
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "app/GameProcess.h"
 #include "app/GameSession.h"
 #include "app/HeadlessPacer.h"
-#include "characters/Player.h"
-#include "content/ShopVersion.h"
+#include "content/ShopStateDump.h"
 #include "content/Templates.h"
-#include "core/PoolManager.h"
-#include "goods/ItemShelves.h"
-#include "goods/StockBox.h"
-#include "goods/Truck.h"
+#include "goods/GoodsKinds.h"
 #include "platform/application/Application.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/log/Log.h"
 #include "platform/scene/World.h"
-#include "progression/LevelValue.h"
-#include "progression/LevelValueManager.h"
-#include "goods/GoodsKinds.h"
-#include "goods/TruckBox.h"
-#include "stations/Unpacking.h"
 
 namespace cs {
 
 namespace {
-
-constexpr int kKinds = kGoodsKinds;
-using KindCounts = std::array<int, kKinds>;
-
-void CountKinds(const ItemBox& box, KindCounts& counts) {
-  for (const Item* item : box.MyItems()) {
-    if (item != nullptr && item->myID >= 0 && item->myID < kKinds) ++counts[static_cast<std::size_t>(item->myID)];
-  }
-}
-
-nlohmann::json Vec(const glm::vec3& p) { return {p.x, p.y, p.z}; }
-
-nlohmann::json Container(const std::string& name, const ItemBox& box) {
-  KindCounts kinds{};
-  CountKinds(box, kinds);
-  return {{"name", name},
-          {"kind", box.myID},
-          {"active", box.GetNode().ActiveInHierarchy()},
-          {"count", box.MyItemCount()},
-          {"capacity", box.maxItemCount.Value()},
-          {"kinds", kinds}};
-}
-
-/// A cardboard box: its own count, and the goods inside it by kind.
-nlohmann::json Cardboard(const TruckBox* box) {
-  if (box == nullptr) return nullptr;
-  return Container(box->GetNode().Name(), *box);
-}
-
-const char* WorkerModeName(Worker::Mode m) {
-  switch (m) {
-    case Worker::Mode::Idle: return "Idle";
-    case Worker::Mode::Search: return "Search";
-    case Worker::Mode::Shelves: return "Shelves";
-    case Worker::Mode::Move: return "Move";
-    case Worker::Mode::Unpacking: return "Unpacking";
-    case Worker::Mode::UnpackingDurationEnd: return "UnpackingDurationEnd";
-    case Worker::Mode::Register: return "Register";
-    case Worker::Mode::PlayUnpacking: return "PlayUnpacking";
-    case Worker::Mode::PlayRegister: return "PlayRegister";
-  }
-  return "None";
-}
-
-const char* TruckModeName(int id) {
-  switch (id) {
-    case static_cast<int>(Truck::TruckMode::In): return "In";
-    case static_cast<int>(Truck::TruckMode::Stay): return "Stay";
-    case static_cast<int>(Truck::TruckMode::Out): return "Out";
-    default: return "None";
-  }
-}
 
 bool WriteText(const std::string& path, const std::string& text) {
   if (path == "-") {
@@ -101,144 +39,13 @@ bool WriteText(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-nlohmann::json DumpState(const World& world) {
-  nlohmann::json j;
-  j["version"] = ShopContentVersion();
-  j["time"] = world.Time();
-  j["frames"] = world.FrameCount();
-  j["scene"] = world.SceneName();
-
-  nlohmann::json saved = nlohmann::json::object();
-  if (const auto* manager = world.FindComponent<LevelValueManager>(true)) {
-    for (const LevelValue* v : manager->levelValues) {
-      if (v != nullptr && v->IsBound()) saved[v->SampleName()] = v->Value();
-    }
-  }
-  j["saved"] = std::move(saved);
-
-  // Where every goods piece is, by kind: each place's count of that kind.
-  std::array<nlohmann::json, kKinds> goods;
-  for (auto& g : goods) g = nlohmann::json::object();
-  auto add = [&goods](const char* place, const KindCounts& counts) {
-    for (int k = 0; k < kKinds; ++k) {
-      auto& slot = goods[static_cast<std::size_t>(k)][place];
-      slot = (slot.is_number() ? slot.get<int>() : 0) + counts[static_cast<std::size_t>(k)];
-    }
-  };
-
-  nlohmann::json containers = nlohmann::json::object();
-  {
-    std::vector<StockBox*> boxes;
-    world.FindComponents(boxes, true);
-    nlohmann::json list = nlohmann::json::array();
-    KindCounts counts{};
-    for (const StockBox* b : boxes) {
-      list.push_back(Container(b->GetNode().Name(), *b));
-      CountKinds(*b, counts);
-    }
-    containers["stock"] = std::move(list);
-    add("stock", counts);
-  }
-  {
-    std::vector<ItemShelves*> shelves;
-    world.FindComponents(shelves, true);
-    nlohmann::json list = nlohmann::json::array();
-    KindCounts counts{};
-    for (const ItemShelves* s : shelves) {
-      list.push_back(Container(s->GetNode().Name(), *s));
-      CountKinds(*s, counts);
-    }
-    containers["shelves"] = std::move(list);
-    add("shelf", counts);
-  }
-
-  nlohmann::json station = nullptr;
-  if (const Unpacking* u = world.FindComponent<Unpacking>(true)) {
-    nlohmann::json queues = nlohmann::json::array();
-    KindCounts queued{};
-    for (int kind = 0; kind < kGoodsKinds; ++kind) {
-      const ItemBox* q = u->SelfBox(kind);
-      if (q == nullptr) continue;
-      nlohmann::json entry = Container(q->GetNode().Name(), *q);
-      KindCounts inside{};
-      for (const Item* item : q->MyItems()) {
-        if (const auto* box = dynamic_cast<const TruckBox*>(item)) CountKinds(*box, inside);
-      }
-      entry["goods"] = inside;
-      for (int k = 0; k < kKinds; ++k) queued[static_cast<std::size_t>(k)] += inside[static_cast<std::size_t>(k)];
-      queues.push_back(std::move(entry));
-    }
-    containers["queues"] = std::move(queues);
-    add("queue", queued);
-    KindCounts tray{}, emptying{};
-    if (const TruckBox* b = u->CurrentBox()) CountKinds(*b, tray);
-    if (const TruckBox* b = u->PrevBox(); b != nullptr && b != u->CurrentBox()) CountKinds(*b, emptying);
-    containers["tray"] = Cardboard(u->CurrentBox());
-    containers["emptying"] = u->PrevBox() != u->CurrentBox() ? Cardboard(u->PrevBox()) : nullptr;
-    add("tray", tray);
-    add("emptying", emptying);
-
-    const Worker* occupant = u->CurrentWorker();
-    station = {{"occupant", occupant != nullptr ? nlohmann::json(occupant->GetNode().Name()) : nlohmann::json(nullptr)},
-               {"inviting", u->IsInviting()},
-               {"box", u->CurrentBox() != nullptr ? nlohmann::json(u->CurrentBox()->myID) : nlohmann::json(nullptr)},
-               {"playNow", u->IsPlayNow()},
-               {"gauge", occupant != nullptr ? occupant->EventTimer() : 0.0f},
-               {"gaugeShown", u->gaugeBase != nullptr && u->gaugeBase->ActiveInHierarchy()},
-               {"waitingBoxes", u->MyItemCount()}};
-  }
-  j["unpacking"] = std::move(station);
-
-  nlohmann::json truck = nullptr;
-  if (const Truck* t = world.FindComponent<Truck>(true)) {
-    KindCounts onTruck{};
-    for (const Item* item : t->MyItems()) {
-      if (const auto* box = dynamic_cast<const TruckBox*>(item)) CountKinds(*box, onTruck);
-    }
-    nlohmann::json c = Container(t->GetNode().Name(), *t);
-    c["goods"] = onTruck;
-    containers["truck"] = std::move(c);
-    add("truck", onTruck);
-    truck = {{"mode", TruckModeName(t->CurrentModeId())},
-             {"modeId", t->CurrentModeId()},
-             {"speed", t->Speed()},
-             {"position", Vec(t->GetNode().Position())}};
-  }
-  j["truck"] = std::move(truck);
-
-  nlohmann::json player = nullptr;
-  if (const Player* p = world.FindComponent<Player>(true)) {
-    if (p->myBox != nullptr) {
-      containers["carried"] = Container(p->myBox->GetNode().Name(), *p->myBox);
-      KindCounts carried{};
-      CountKinds(*p->myBox, carried);
-      add("carried", carried);
-    }
-    player = {{"mode", WorkerModeName(p->CurrentMode())},
-              {"modeId", p->CurrentModeId()},
-              {"position", Vec(p->GetNode().Position())},
-              {"carrying", p->MyItemCount()},
-              {"gauge", p->EventTimer()}};
-  }
-  j["player"] = std::move(player);
-  j["containers"] = std::move(containers);
-
-  KindCounts idle{};
-  for (int k = 0; k < kKinds; ++k) {
-    idle[static_cast<std::size_t>(k)] = static_cast<int>(PoolManager::IdleCount(Templates::PieceName(k)));
-  }
-  add("pool", idle);
-  nlohmann::json byKind = nlohmann::json::object();
-  for (int k = 0; k < kKinds; ++k) byKind[std::to_string(k)] = std::move(goods[static_cast<std::size_t>(k)]);
-  j["goods"] = std::move(byKind);
-  return j;
-}
+nlohmann::json DumpState(const World& world) { return ShopStateDump::Write(world); }
 
 std::string SummaryText(const nlohmann::json& s) {
   std::string out = fmt::format("after {:.1f} s of game time in scene \"{}\":\n", s.value("time", 0.0),
                                 s.value("scene", std::string()));
   if (s.contains("goods")) {
-    for (int k = 0; k < kKinds; ++k) {
+    for (int k = 0; k < kGoodsKinds; ++k) {
       const auto& g = s["goods"][std::to_string(k)];
       if (!g.is_object()) continue;
       out += fmt::format("  {:<8} truck {} · queues {} · tray {} · stock {} · carried {} · shelves {}\n",

@@ -1,0 +1,52 @@
+#include "characters/PlayerStateDump.h"
+
+#include <nlohmann/json.hpp>
+
+#include "characters/Player.h"
+#include "core/StateDump.h"
+#include "goods/GoodsStateDump.h"
+#include "goods/ItemBox.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/World.h"
+
+namespace cs {
+
+namespace {
+
+const char* WorkerModeName(Worker::Mode m) {
+  switch (m) {
+    case Worker::Mode::Idle: return "Idle";
+    case Worker::Mode::Search: return "Search";
+    case Worker::Mode::Shelves: return "Shelves";
+    case Worker::Mode::Move: return "Move";
+    case Worker::Mode::Unpacking: return "Unpacking";
+    case Worker::Mode::UnpackingDurationEnd: return "UnpackingDurationEnd";
+    case Worker::Mode::Register: return "Register";
+    case Worker::Mode::PlayUnpacking: return "PlayUnpacking";
+    case Worker::Mode::PlayRegister: return "PlayRegister";
+  }
+  return "None";
+}
+
+}  // namespace
+
+void PlayerStateDump::Write(const World& world, StateDump& dump) {
+  using G = GoodsStateDump;
+  nlohmann::json player = nullptr;
+  if (const Player* p = world.FindComponent<Player>(true)) {
+    if (p->myBox != nullptr) {
+      dump.Containers()["carried"] = G::Container(p->myBox->GetNode().Name(), *p->myBox);
+      G::KindCounts carried{};
+      G::CountKinds(*p->myBox, carried);
+      dump.AddGoods("carried", carried);
+    }
+    player = {{"mode", WorkerModeName(p->CurrentMode())},
+              {"modeId", p->CurrentModeId()},
+              {"position", G::Vec(p->GetNode().Position())},
+              {"carrying", p->MyItemCount()},
+              {"gauge", p->EventTimer()}};
+  }
+  dump.Root()["player"] = std::move(player);
+}
+
+}  // namespace cs
