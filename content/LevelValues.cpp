@@ -15,10 +15,10 @@ const std::array<LevelValues::Definition, LevelValues::Count>& LevelValues::Defi
       {"CurrentLevel", 0},
       {"CurrentMoney_ExWait_10", 0},
       {"TutorialFlag", 0},
-      {"CustomerPriceRate", 0},
-      {"TruckLevel", 0},
-      {"BoxStockCount", 0},
-      {"CustomerCount", 0},
+      {"CustomerPriceRate", 0, LevelDesigner::ObjectType::CustomerPriceRate},
+      {"TruckLevel", 0, LevelDesigner::ObjectType::Truck},
+      {"BoxStockCount", 0, LevelDesigner::ObjectType::BoxStockCount},
+      {"CustomerCount", 0, LevelDesigner::ObjectType::CustomerCount},
   }};
   return kDefinitions;
 }
@@ -37,6 +37,7 @@ LevelValues LevelValues::Build(World& world, Node& parent) {
     auto& value = n.AddComponent<LevelValue>();
     value.sampleName = std::string(d.name);
     value.defaultValue = d.defaultValue;
+    value.levelType = d.levelType;
     out._values[i] = &value;
     out._manager->levelValues.push_back(&value);
   }

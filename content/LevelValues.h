@@ -8,8 +8,11 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "progression/LevelDesigner.h"
 
 namespace cs {
 
@@ -36,6 +39,8 @@ class LevelValues {
   struct Definition {
     std::string_view name;  ///< the editor name (the key without "_id<position>")
     int defaultValue;
+    /// For the level of an upgrade: what it levels (the tuning table bounds the saved value).
+    std::optional<LevelDesigner::ObjectType> levelType = std::nullopt;
   };
 
   static const std::array<Definition, Count>& Definitions();

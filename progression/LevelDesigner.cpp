@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "platform/assets/Assets.h"
 #include "platform/context/ProcessContext.h"
 #include "progression/DataStore.h"
@@ -37,71 +39,89 @@ void LevelDesigner::SetInstance(std::shared_ptr<const LevelDesigner> table) {
 }
 
 LevelDesigner LevelDesigner::FromAsset(AssetReader& reader) {
-  LevelDesigner t;
-  const auto atLeast = [&reader](std::string_view field, int value, int minimum, std::string_view why) {
-    if (value < minimum) {
-      reader.Fail(field, "must be at least " + std::to_string(minimum) + ", found " + std::to_string(value) + " (" +
-                             std::string(why) + ")");
+  // Every count, maximum and rate has a range: past it the game would fill memory with goods,
+  // divide by zero, or stand still. The reason says why a bound is where it is.
+  const auto integer = [&reader](std::string_view field, int minimum, int maximum, std::string_view why = {}) {
+    const int value = reader.Int(field);
+    if (value < minimum || value > maximum) {
+      reader.Fail(field, fmt::format("must be at {} {} (range {} to {}{}{}), found {}", value < minimum ? "least" : "most",
+                                     value < minimum ? minimum : maximum, minimum, maximum, why.empty() ? "" : "; ",
+                                     why, value));
     }
+    return value;
   };
-  const auto atMost = [&reader](std::string_view field, int value, int maximum, std::string_view why) {
-    if (value > maximum) {
-      reader.Fail(field, "must be at most " + std::to_string(maximum) + ", found " + std::to_string(value) + " (" +
-                             std::string(why) + ")");
+  const auto rate = [&reader](std::string_view field, float minimum, float maximum) {
+    const float value = reader.Float(field);
+    if (!(value >= minimum && value <= maximum)) {
+      reader.Fail(field, fmt::format("must be at {} {} (range {} to {}), found {}", value < minimum ? "least" : "most",
+                                     value < minimum ? minimum : maximum, minimum, maximum, value));
     }
+    return value;
   };
+  constexpr int kMaxLevel = 100;
+  constexpr int kMaxPieces = 100;
+  constexpr int kMaxPriceFactor = 1'000'000'000;
 
-  t.levelMaxBack = reader.Int("levelMaxBack");
-  t.levelMaxBackSpeed = reader.Int("levelMaxBackSpeed");
-  t.levelMaxFront = reader.Int("levelMaxFront");
-  atMost("levelMaxFront", t.levelMaxFront, 15, "the register rate 1 / (8 - 0.5 x level) divides by zero at level 16");
-  t.levelMaxTruck = reader.Int("levelMaxTruck");
-  atMost("levelMaxTruck", t.levelMaxTruck, 3,
-         "the truck value 20 - 5 x level must stay above 0, the truck divides by it");
-  t.levelMaxStock = reader.Int("levelMaxStock");
-  t.levelMaxCustomerCount = reader.Int("levelMaxCustomerCount");
-  atLeast("levelMaxCustomerCount", t.levelMaxCustomerCount, 1, "the customer mix divides by it");
-  t.levelMaxCustomerPriceRate = reader.Int("levelMaxCustomerPriceRate");
-  t.playerWalkSpeed = reader.Float("playerWalkSpeed");
-  t.getItemSpeed = reader.Float("getItemSpeed");
-  t.maxStackCount = reader.Int("maxStackCount");
-  t.unpackBaseSpeed = reader.Float("unpackBaseSpeed");
-  t.customerCountValue = reader.Int("customerCountValue");
-  atLeast("customerCountValue", t.customerCountValue, 1, "the customer level tuning divides by it");
-  t.minCustomerLevel = reader.Int("minCustomerLevel");
-  t.levelPricePow = reader.Int("levelPricePow");
-  t.levelPriceMultipleBackWork1 = reader.Int("levelPriceMultipleBackWork1");
-  atLeast("levelPriceMultipleBackWork1", t.levelPriceMultipleBackWork1, 0, "a price is never negative");
-  t.levelPriceMultipleBackWork2 = reader.Int("levelPriceMultipleBackWork2");
-  atLeast("levelPriceMultipleBackWork2", t.levelPriceMultipleBackWork2, 0, "a price is never negative");
-  t.levelPriceMultipleBackWork3 = reader.Int("levelPriceMultipleBackWork3");
-  atLeast("levelPriceMultipleBackWork3", t.levelPriceMultipleBackWork3, 0, "a price is never negative");
-  t.levelPriceMultipleBackSpeed1 = reader.Int("levelPriceMultipleBackSpeed1");
-  atLeast("levelPriceMultipleBackSpeed1", t.levelPriceMultipleBackSpeed1, 0, "a price is never negative");
-  t.levelPriceMultipleBackSpeed2 = reader.Int("levelPriceMultipleBackSpeed2");
-  atLeast("levelPriceMultipleBackSpeed2", t.levelPriceMultipleBackSpeed2, 0, "a price is never negative");
-  t.levelPriceMultipleBackSpeed3 = reader.Int("levelPriceMultipleBackSpeed3");
-  atLeast("levelPriceMultipleBackSpeed3", t.levelPriceMultipleBackSpeed3, 0, "a price is never negative");
-  t.levelPriceMultipleFront1 = reader.Int("levelPriceMultipleFront1");
-  atLeast("levelPriceMultipleFront1", t.levelPriceMultipleFront1, 0, "a price is never negative");
-  t.levelPriceMultipleFront2 = reader.Int("levelPriceMultipleFront2");
-  atLeast("levelPriceMultipleFront2", t.levelPriceMultipleFront2, 0, "a price is never negative");
-  t.levelPriceMultipleTruck = reader.Int("levelPriceMultipleTruck");
-  atLeast("levelPriceMultipleTruck", t.levelPriceMultipleTruck, 0, "a price is never negative");
-  t.levelPriceMultipleStock = reader.Int("levelPriceMultipleStock");
-  atLeast("levelPriceMultipleStock", t.levelPriceMultipleStock, 0, "a price is never negative");
-  t.levelPriceMultipleCustomerCount = reader.Int("levelPriceMultipleCustomerCount");
-  atLeast("levelPriceMultipleCustomerCount", t.levelPriceMultipleCustomerCount, 0, "a price is never negative");
-  t.levelPriceMultipleCustomerPrice = reader.Int("levelPriceMultipleCustomerPrice");
-  atLeast("levelPriceMultipleCustomerPrice", t.levelPriceMultipleCustomerPrice, 0, "a price is never negative");
-  t.customerNeedItemLimitLine = reader.Int("customerNeedItemLimitLine");
-  t.boxInItemACount = reader.Int("boxInItemACount");
-  atLeast("boxInItemACount", t.boxInItemACount, 1, "a delivered box holds at least one piece");
-  t.boxInItemBCount = reader.Int("boxInItemBCount");
-  atLeast("boxInItemBCount", t.boxInItemBCount, 1, "a delivered box holds at least one piece");
-  t.boxInItemCCount = reader.Int("boxInItemCCount");
-  atLeast("boxInItemCCount", t.boxInItemCCount, 1, "a delivered box holds at least one piece");
+  LevelDesigner t;
+  t.levelMaxBack = integer("levelMaxBack", 0, kMaxLevel);
+  t.levelMaxBackSpeed = integer("levelMaxBackSpeed", 0, kMaxLevel);
+  t.levelMaxFront = integer("levelMaxFront", 0, 15, "the register rate 1 / (8 - 0.5 x level) divides by zero at level 16");
+  t.levelMaxTruck =
+      integer("levelMaxTruck", 0, 3, "the truck value 20 - 5 x level must stay above 0, the truck divides by it");
+  t.levelMaxStock = integer("levelMaxStock", 0, kMaxLevel);
+  t.levelMaxCustomerCount = integer("levelMaxCustomerCount", 1, kMaxShoppers,
+                                    "the customer mix divides by it, and it is the most shoppers at once");
+  t.levelMaxCustomerPriceRate = integer("levelMaxCustomerPriceRate", 0, kMaxLevel);
+  t.playerWalkSpeed = rate("playerWalkSpeed", 0.5f, 50.0f);
+  t.getItemSpeed = rate("getItemSpeed", 0.01f, 100.0f);
+  t.maxStackCount = integer("maxStackCount", 1, kMaxPieces);
+  t.unpackBaseSpeed = rate("unpackBaseSpeed", 0.01f, 100.0f);
+  t.customerCountValue = integer("customerCountValue", 1, 1'000'000, "the customer level tuning divides by it");
+  t.minCustomerLevel = integer("minCustomerLevel", 0, kMaxShoppers);
+  t.levelPricePow = integer("levelPricePow", 0, 10);
+  t.levelPriceMultipleBackWork1 = integer("levelPriceMultipleBackWork1", 0, kMaxPriceFactor);
+  t.levelPriceMultipleBackWork2 = integer("levelPriceMultipleBackWork2", 0, kMaxPriceFactor);
+  t.levelPriceMultipleBackWork3 = integer("levelPriceMultipleBackWork3", 0, kMaxPriceFactor);
+  t.levelPriceMultipleBackSpeed1 = integer("levelPriceMultipleBackSpeed1", 0, kMaxPriceFactor);
+  t.levelPriceMultipleBackSpeed2 = integer("levelPriceMultipleBackSpeed2", 0, kMaxPriceFactor);
+  t.levelPriceMultipleBackSpeed3 = integer("levelPriceMultipleBackSpeed3", 0, kMaxPriceFactor);
+  t.levelPriceMultipleFront1 = integer("levelPriceMultipleFront1", 0, kMaxPriceFactor);
+  t.levelPriceMultipleFront2 = integer("levelPriceMultipleFront2", 0, kMaxPriceFactor);
+  t.levelPriceMultipleTruck = integer("levelPriceMultipleTruck", 0, kMaxPriceFactor);
+  t.levelPriceMultipleStock = integer("levelPriceMultipleStock", 0, kMaxPriceFactor);
+  t.levelPriceMultipleCustomerCount = integer("levelPriceMultipleCustomerCount", 0, kMaxPriceFactor);
+  t.levelPriceMultipleCustomerPrice = integer("levelPriceMultipleCustomerPrice", 0, kMaxPriceFactor);
+  t.customerNeedItemLimitLine = reader.Int("customerNeedItemLimitLine");  // money: any amount is a limit
+  t.boxInItemACount = integer("boxInItemACount", 1, kMaxPieces, "a delivered box holds at least one piece");
+  t.boxInItemBCount = integer("boxInItemBCount", 1, kMaxPieces, "a delivered box holds at least one piece");
+  t.boxInItemCCount = integer("boxInItemCCount", 1, kMaxPieces, "a delivered box holds at least one piece");
   return t;
+}
+
+int LevelDesigner::LevelMax(ObjectType objectType) const {
+  switch (objectType) {
+    case ObjectType::BackWork1:
+    case ObjectType::BackWork2:
+    case ObjectType::BackWork3:
+      return levelMaxBack;
+    case ObjectType::BackSpeed1:
+    case ObjectType::BackSpeed2:
+    case ObjectType::BackSpeed3:
+      return levelMaxBackSpeed;
+    case ObjectType::FrontWork1:
+    case ObjectType::FrontWork2:
+      return levelMaxFront;
+    case ObjectType::Truck:
+      return levelMaxTruck;
+    case ObjectType::BoxStockCount:
+      return levelMaxStock;
+    case ObjectType::CustomerCount:
+      return levelMaxCustomerCount;
+    case ObjectType::CustomerPriceRate:
+      return levelMaxCustomerPriceRate;
+  }
+  throw std::out_of_range("objectType: " + std::to_string(static_cast<int>(objectType)) +
+                          " is not a LevelDesigner::ObjectType (expected 0 to 11)");
 }
 
 int LevelDesigner::BoxInItemCount(int kind) const {
@@ -170,28 +190,9 @@ int LevelDesigner::GetBuffPrice(int currentLevel, ObjectType objectType) const {
 }
 
 bool LevelDesigner::IsLevelMax(int level, ObjectType objectType) const {
-  switch (objectType) {
-    case ObjectType::BackWork1:
-    case ObjectType::BackWork2:
-    case ObjectType::BackWork3:
-      return level >= levelMaxBack;
-    case ObjectType::BackSpeed1:
-    case ObjectType::BackSpeed2:
-    case ObjectType::BackSpeed3:
-      return level >= levelMaxBackSpeed;
-    case ObjectType::FrontWork1:
-    case ObjectType::FrontWork2:
-      return level >= levelMaxFront;
-    case ObjectType::Truck:
-      return level >= levelMaxTruck;
-    case ObjectType::BoxStockCount:
-      return level >= levelMaxStock;
-    case ObjectType::CustomerCount:
-      return level >= levelMaxCustomerCount;
-    case ObjectType::CustomerPriceRate:
-      return level >= levelMaxCustomerPriceRate;
-  }
-  return false;
+  const int value = static_cast<int>(objectType);
+  if (value < 0 || value > 11) return false;
+  return level >= LevelMax(objectType);
 }
 
 float LevelDesigner::GetStates(ObjectType objectType, int level) const {

@@ -3,14 +3,16 @@
 //
 // The table is the data asset "LevelDesigner" (assets/LevelDesigner.json), loaded on the first
 // Instance() request and kept for the process. Every field below must be in the asset with the
-// right type; an unknown field, or a value the formulas cannot use, is an AssetError naming the
-// file and the field, raised at load (the game loads the table at start, not in play):
-//   levelMaxFront ≤ 15        the register rate divides by 8 − 0.5 × level, zero at 16;
-//   levelMaxTruck ≤ 3         the truck's speed is 10 ÷ (20 − 5 × level), which must stay positive;
-//   boxInItem{A,B,C}Count ≥ 1 a delivered box holds at least one piece;
-//   customerCountValue ≥ 1    it divides the watched levels in the customer tuning;
-//   levelMaxCustomerCount ≥ 1 it divides the customer mix;
-//   levelPriceMultiple… ≥ 0   a price is never negative.
+// right type; an unknown field, or a value outside its range, is an AssetError naming the file
+// and the field, raised at load (the game loads the table at start, not in play). Ranges:
+//   levelMax* 0–100, but levelMaxFront 0–15 (the register rate divides by 8 − 0.5 × level, zero
+//     at 16), levelMaxTruck 0–3 (the truck's speed is 10 ÷ (20 − 5 × level), which must stay
+//     positive) and levelMaxCustomerCount 1–kMaxShoppers (it divides the customer mix and is the
+//     most shoppers at once; the navigation crowd has room for them and the staff);
+//   boxInItem{A,B,C}Count and maxStackCount 1–100 pieces (each piece is a live object);
+//   playerWalkSpeed 0.5–50 m/s, getItemSpeed and unpackBaseSpeed 0.01–100 per second;
+//   customerCountValue 1–10⁶ (a divisor), minCustomerLevel 0–kMaxShoppers, levelPricePow 0–10,
+//   every price factor 0–10⁹; customerNeedItemLimitLine is an amount of money, any int.
 // The member defaults are the fresh-table values; the asset's values replace them.
 //
 // Prices are money; stats are in each consumer's units (work rates are fractions of the event
@@ -49,6 +51,8 @@ class LevelDesigner {
 
   /// Name of the data asset.
   static constexpr std::string_view PATH = "LevelDesigner";
+  /// The most shoppers the content may ask for at once (levelMaxCustomerCount).
+  static constexpr int kMaxShoppers = 50;
 
   // ---- maxima ----
   int levelMaxBack = 10;
@@ -100,6 +104,8 @@ class LevelDesigner {
 
   /// Money needed to raise `objectType` from `currentLevel` to the next level.
   int GetBuffPrice(int currentLevel, ObjectType objectType) const;
+  /// The maximum level of `objectType` (its levelMax field); std::out_of_range outside 0–11.
+  int LevelMax(ObjectType objectType) const;
   /// Whether `level` has reached the maximum of `objectType`.
   bool IsLevelMax(int level, ObjectType objectType) const;
   /// The stat of `objectType` at `level`.

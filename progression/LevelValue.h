@@ -6,16 +6,22 @@
 // to the saved holder of that key. From then on reads, writes and subscriptions go to that
 // holder: setting a new value saves it at once, setting the current value does nothing.
 //
+// A value that saves the level of an upgradeable thing names it in `levelType`: a loaded level
+// outside 0 to that thing's maximum in the tuning table (an edited or damaged save, or content
+// that lowered a maximum) is clamped into it when the value is bound, with one warning.
+//
 // Two level values that end up with the same key share one holder. Using an unbound value is a
 // set-up fault (something read it before the manager ran) and throws std::logic_error naming
 // the value. Subscriptions outlive nothing by themselves: bind them to a node (AddTo) or keep
 // and dispose the handle.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/reactive/Subscription.h"
 #include "platform/scene/Component.h"
+#include "progression/LevelDesigner.h"
 #include "progression/PropertyList.h"
 
 namespace cs {
@@ -27,6 +33,8 @@ class LevelValue : public Component {
   std::string sampleName = "ValueName";
   /// Used when the store has no entry for the key (and written there at once).
   int defaultValue = 0;
+  /// The upgradeable thing whose level this is, if any: bounds the loaded value.
+  std::optional<LevelDesigner::ObjectType> levelType;
 
   /// Builds the key from the position in the manager's list and binds the saved holder.
   void Init(int idNumber);

@@ -13,6 +13,16 @@
 //                         flushed at once (a flush also carries every pending int/float/string).
 // Unreadable or absent JSON yields the default, which then replaces the text and is flushed.
 //
+// A saved value of another type than the holder's (an edited save, or one from another build) is
+// converted when that loses nothing: a float or a string holding a whole number in range becomes
+// that integer (12345.0 gives 12345), an integer that a float holds exactly becomes that float, a
+// string holding a number becomes that float, and a number becomes the text of itself for a
+// string holder. Anything else, and JSON text that cannot be read, resets only that value to the
+// default: the store first keeps a copy of the save as it was loaded (beside it, named like a
+// damaged file) and a warning names the key, what was found, and where the copy is. Messages quote
+// saved keys and values cut short, never whole. JSON text nested deeper than kMaxJsonDepth is
+// not parsed at all.
+//
 // One holder per key and type for the whole run; a second request ignores its default. The
 // registry lives in the process context (a test starts from nothing with ProcessContext::Reset);
 // holders are shared, so a reference kept past a reset stays valid but is no longer listed.
@@ -29,6 +39,9 @@ namespace cs {
 class SaveManager {
  public:
   SaveManager() = delete;
+
+  /// The deepest nesting of a JSON value's saved text that is read (the saved states are flat).
+  static constexpr int kMaxJsonDepth = 16;
 
   static PropertyList<int>::Holder GetIntProperty(std::string_view id, int defaultValue = 0);
   static PropertyList<float>::Holder GetFloatProperty(std::string_view id, float defaultValue = 0.0f);
@@ -55,6 +68,13 @@ class SaveManager {
                                                     T defaultValue);
   template <class T>
   static T LoadAny(std::string_view id, T defaultValue);
+
+  /// The saved text of a JSON value; empty when it is absent or was reset (already reported).
+  static std::string LoadJsonText(std::string_view id);
+  /// Keeps a copy of the save and warns that `id` is reset to its default; `problem` completes
+  /// "saved value <id> ..." ("holds JSON text that ...").
+  static void ResetUnreadable(std::string_view id, std::string_view problem);
+
   template <class T>
   static void SaveAny(std::string_view id, const T& value);
 };

@@ -32,14 +32,17 @@ typename PropertyList<T>::Holder SaveManager::CreateAny(PropertyList<T>& propert
 
 template <class T>
 T SaveManager::LoadAny(std::string_view id, T defaultValue) {
-  const std::string text = Settings::Store().GetString(id);
+  const std::string text = LoadJsonText(id);
+  if (text.empty()) return defaultValue;
   const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded()) return defaultValue;
-  try {
-    return parsed.get<T>();
-  } catch (const std::exception&) {
-    return defaultValue;
+  if (!parsed.is_discarded()) {
+    try {
+      return parsed.get<T>();
+    } catch (const std::exception&) {
+    }
   }
+  ResetUnreadable(id, "holds JSON text that does not read as this kind of value");
+  return defaultValue;
 }
 
 template <class T>

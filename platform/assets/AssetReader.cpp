@@ -11,10 +11,23 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/AssetError.h"
+#include "platform/json/JsonText.h"
 
 namespace cs {
 
 using nlohmann::json;
+
+namespace {
+
+// Assets are tables with a few nested objects; anything deeper is not content of ours.
+constexpr int kMaxDepth = 32;
+// The most unknown fields one message lists by name.
+constexpr std::size_t kMaxListed = 8;
+
+// A key as it appears in a field path: cut short and with control bytes escaped.
+std::string PathKey(std::string_view key) { return JsonText::Shorten(key, 64); }
+
+}  // namespace
 
 struct AssetReader::Node {
   const json* object = nullptr;
@@ -23,11 +36,16 @@ struct AssetReader::Node {
   std::set<std::string, std::less<>> read;
   std::map<std::string, std::shared_ptr<Node>, std::less<>> children;
 
-  void CollectUnread(std::vector<std::string>& out) const {
+  void CollectUnread(std::vector<std::string>& out, std::size_t& more) const {
     for (const auto& [key, value] : object->items()) {
-      if (read.find(key) == read.end()) out.push_back(path.empty() ? key : path + "." + key);
+      if (read.find(key) != read.end()) continue;
+      if (out.size() < kMaxListed) {
+        out.push_back(path.empty() ? PathKey(key) : path + "." + PathKey(key));
+      } else {
+        ++more;
+      }
     }
-    for (const auto& [key, child] : children) child->CollectUnread(out);
+    for (const auto& [key, child] : children) child->CollectUnread(out, more);
   }
 };
 
@@ -66,7 +84,7 @@ std::string ParseReason(const json::parse_error& e) {
   std::string what = e.what();
   const std::size_t column = what.find("column ");
   const std::size_t colon = what.find(": ", column == std::string::npos ? 0 : column);
-  return colon == std::string::npos ? what : what.substr(colon + 2);
+  return JsonText::Shorten(colon == std::string::npos ? what : what.substr(colon + 2));
 }
 
 }  // namespace
@@ -79,6 +97,18 @@ AssetReader AssetReader::Parse(std::string file, std::string_view text) {
     std::string key;
   };
   std::vector<Frame> frames;
+  const auto currentPath = [&frames] {
+    std::string path;
+    for (const Frame& f : frames) {
+      if (!f.isObject) {
+        path += "[]";
+      } else if (!f.key.empty()) {
+        if (!path.empty()) path += '.';
+        path += PathKey(f.key);
+      }
+    }
+    return path;
+  };
   const json::parser_callback_t watchKeys = [&](int, json::parse_event_t event, json& parsed) {
     switch (event) {
       case json::parse_event_t::object_start: frames.push_back({true, {}, {}}); break;
@@ -89,16 +119,7 @@ AssetReader AssetReader::Parse(std::string file, std::string_view text) {
         Frame& frame = frames.back();
         frame.key = parsed.get<std::string>();
         if (!frame.keys.insert(frame.key).second) {
-          std::string path;
-          for (const Frame& f : frames) {
-            if (!f.isObject) {
-              path += "[]";
-            } else {
-              if (!path.empty()) path += '.';
-              path += f.key;
-            }
-          }
-          throw AssetError(fmt::format("{}: field \"{}\": given more than once", file, path));
+          throw AssetError(fmt::format("{}: field \"{}\": given more than once", file, currentPath()));
         }
         break;
       }
@@ -107,12 +128,22 @@ AssetReader AssetReader::Parse(std::string file, std::string_view text) {
     return true;
   };
 
+  // The parser would take a NUL byte for the end of the text and ignore the rest of the file.
+  if (const auto problem = JsonText::Check(text, kMaxDepth)) {
+    throw AssetError(fmt::format("{}: line {}, column {}: {}", file, problem->line, problem->column, problem->what));
+  }
   json document;
   try {
     document = json::parse(text.data(), text.data() + text.size(), watchKeys, true, false);
   } catch (const json::parse_error& e) {
     const auto [line, column] = LineAndColumn(text, e.byte);
     throw AssetError(fmt::format("{}: line {}, column {}: malformed JSON: {}", file, line, column, ParseReason(e)));
+  } catch (const json::out_of_range&) {
+    // A number past the range of a double (1e309): the parser stopped on the value of the field
+    // whose key it read last.
+    const std::string path = currentPath();
+    throw AssetError(path.empty() ? fmt::format("{}: a number is too large for any numeric type", file)
+                                  : fmt::format("{}: field \"{}\": number is too large for any numeric type", file, path));
   }
   return AssetReader(std::move(file), std::move(document));
 }
@@ -206,7 +237,10 @@ bool AssetReader::Bool(std::string_view field, bool fallback) {
 std::string AssetReader::String(std::string_view field) {
   const json& value = Require(field);
   if (!value.is_string()) FailType(FieldPath(field), "a string", value);
-  return value.get<std::string>();
+  std::string text = value.get<std::string>();
+  // An escaped NUL (\u0000) would cut the text short wherever it is handed on as a C string.
+  if (text.find('\0') != std::string::npos) FailPath(FieldPath(field), "the string holds a NUL character");
+  return text;
 }
 std::string AssetReader::String(std::string_view field, std::string fallback) {
   return Has(field) ? String(field) : std::move(fallback);
@@ -234,7 +268,7 @@ AssetReader AssetReader::Object(std::string_view field) {
     auto child = std::make_shared<Node>();
     child->object = &value;
     child->file = _node->file;
-    child->path = FieldPath(field);
+    child->path = FieldPath(PathKey(field));
     it = _node->children.emplace(std::string(field), std::move(child)).first;
   }
   return AssetReader(_document, it->second);
@@ -242,13 +276,15 @@ AssetReader AssetReader::Object(std::string_view field) {
 
 void AssetReader::Finish() const {
   std::vector<std::string> unread;
-  _node->CollectUnread(unread);
+  std::size_t more = 0;
+  _node->CollectUnread(unread, more);
   if (unread.empty()) return;
   std::string message = fmt::format("{}: field \"{}\": unknown field", _node->file, unread.front());
   if (unread.size() > 1) {
     message += "; also unknown:";
     for (std::size_t i = 1; i < unread.size(); ++i) message += fmt::format("{} \"{}\"", i > 1 ? "," : "", unread[i]);
   }
+  if (more > 0) message += fmt::format(" and {} more", more);
   throw AssetError(message);
 }
 

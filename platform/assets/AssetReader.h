@@ -9,7 +9,8 @@
 // value that has the right type but that the game cannot use.
 //
 // Types: Int accepts only JSON integers within 32 bits (3.0 is not an integer); Float accepts
-// any JSON number that fits a float; Bool only true/false; String only strings. An optional read
+// any JSON number that fits a float; Bool only true/false; String only strings without a NUL
+// character (an escaped \u0000 would cut the text short further on). An optional read
 // returns its fallback only when the field is absent; a present field of the wrong type (null
 // included) is still an error.
 //
@@ -33,8 +34,10 @@ namespace cs {
 class AssetReader {
  public:
   /// Parses `text` as the content of `file` (used in messages only). Throws AssetError for
-  /// malformed JSON (naming the line and column), a key repeated within one object, or a top
-  /// level that is not an object.
+  /// malformed JSON (naming the line and column), a NUL byte or nesting deeper than 32 levels
+  /// (line and column too), a number too large for a double (naming the field), a key repeated
+  /// within one object, or a top level that is not an object. Messages quote the content cut
+  /// short, never whole.
   static AssetReader Parse(std::string file, std::string_view text);
 
   /// Wraps an already parsed document; `document` must be an object (AssetError otherwise).

@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/json/JsonText.h"
 #include "platform/log/Log.h"
 
 namespace cs {
@@ -32,6 +33,8 @@ constexpr int kFormatVersion = 1;
 constexpr std::string_view kChecksumPrefix = R"(,"checksum":")";
 constexpr std::string_view kChecksumSuffix = R"("})";
 constexpr std::size_t kChecksumDigits = 16;
+// The document, its entries and one entry object: a save never nests deeper than that.
+constexpr int kMaxDepth = 3;
 
 using ValueMap = MemorySettingsStore::ValueMap;
 
@@ -78,9 +81,11 @@ std::string Serialize(const ValueMap& values) {
   return text;
 }
 
+// Keys and values come from the file: messages quote them cut short and never print a value whole.
 bool ParseEntry(const std::string& key, const nlohmann::json& entry, ValueMap& out, std::string& error) {
+  const std::string name = JsonText::Excerpt(key);
   if (!entry.is_object() || entry.size() != 1) {
-    error = fmt::format("entry \"{}\" is not an object with exactly one of int, float, string", key);
+    error = fmt::format("entry {} is not an object with exactly one of int, float, string", name);
     return false;
   }
   const auto member = entry.begin();
@@ -94,7 +99,7 @@ bool ParseEntry(const std::string& key, const nlohmann::json& entry, ValueMap& o
       inRange = n >= INT_MIN && n <= INT_MAX;
     }
     if (!inRange) {
-      error = fmt::format("entry \"{}\": int is {}, not a 32-bit integer", key, value.dump());
+      error = fmt::format("entry {}: int is {}, not a 32-bit integer", name, JsonText::Describe(value));
       return false;
     }
     out.emplace(key, value.get<int>());
@@ -104,7 +109,7 @@ bool ParseEntry(const std::string& key, const nlohmann::json& entry, ValueMap& o
     if (value.is_number()) {
       const double d = value.get<double>();
       if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) {
-        error = fmt::format("entry \"{}\": float {} is out of range", key, value.dump());
+        error = fmt::format("entry {}: float {} is out of range", name, JsonText::Describe(value));
         return false;
       }
       out.emplace(key, static_cast<float>(d));
@@ -119,19 +124,19 @@ bool ParseEntry(const std::string& key, const nlohmann::json& entry, ValueMap& o
       out.emplace(key, value == "inf" ? inf : -inf);
       return true;
     }
-    error = fmt::format("entry \"{}\": float is {}, not a number, \"inf\", \"-inf\" or \"nan\"", key,
-                        value.dump());
+    error = fmt::format("entry {}: float is {}, not a number, \"inf\", \"-inf\" or \"nan\"", name,
+                        JsonText::Describe(value));
     return false;
   }
   if (member.key() == "string") {
     if (!value.is_string()) {
-      error = fmt::format("entry \"{}\": string is {}, not a string", key, value.dump());
+      error = fmt::format("entry {}: string is {}, not a string", name, JsonText::Describe(value));
       return false;
     }
     out.emplace(key, value.get<std::string>());
     return true;
   }
-  error = fmt::format("entry \"{}\" has the unknown type \"{}\"", key, member.key());
+  error = fmt::format("entry {} has the unknown type {}", name, JsonText::Excerpt(member.key()));
   return false;
 }
 
@@ -155,11 +160,17 @@ bool ParseDocument(std::string_view text, ValueMap& out, std::string& error) {
     return false;
   }
 
+  // Checked before parsing: the checksum proves the file is whole, not that it was ours.
+  if (const auto problem = JsonText::Check(text, kMaxDepth)) {
+    error = fmt::format("line {}, column {}: {}", problem->line, problem->column, problem->what);
+    return false;
+  }
   nlohmann::json document;
   try {
     document = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {
-    error = e.what();
+    // The parser's message quotes the token it stopped at, which may be long.
+    error = fmt::format("malformed JSON: {}", JsonText::Shorten(e.what()));
     return false;
   }
   if (!document.is_object()) {
@@ -174,7 +185,7 @@ bool ParseDocument(std::string_view text, ValueMap& out, std::string& error) {
   const auto version = document.find("version");
   if (version == document.end() || !version->is_number_integer() || *version != kFormatVersion) {
     error = fmt::format("field \"version\" is {}; this build reads version {}",
-                        version == document.end() ? "missing" : version->dump(), kFormatVersion);
+                        version == document.end() ? "missing" : JsonText::Describe(*version), kFormatVersion);
     return false;
   }
   const auto entries = document.find("entries");
@@ -192,7 +203,8 @@ bool ParseDocument(std::string_view text, ValueMap& out, std::string& error) {
 
 enum class LoadOutcome { Missing, Loaded, Damaged };
 
-LoadOutcome LoadFile(const fs::path& path, ValueMap& out, std::string& error) {
+LoadOutcome LoadFile(const fs::path& path, ValueMap& out, std::string& text, std::string& error) {
+  text.clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     const int openError = errno;
@@ -201,7 +213,6 @@ LoadOutcome LoadFile(const fs::path& path, ValueMap& out, std::string& error) {
     error = fmt::format("cannot open it: {}", ErrnoText(openError));
     return LoadOutcome::Damaged;
   }
-  std::string text;
   char buffer[16384];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -227,12 +238,18 @@ std::string UtcTimestamp() {
   return text;
 }
 
-/// Renames a damaged file to `<name>.corrupt-<timestamp>` (plus a counter if that exists).
-std::optional<fs::path> MoveAside(const fs::path& path) {
+/// `<name>.corrupt-<timestamp>`, plus a counter when that name is taken.
+fs::path AsideName(const fs::path& path) {
   const std::string base = path.string() + ".corrupt-" + UtcTimestamp();
   fs::path target = base;
   std::error_code ec;
   for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) target = fmt::format("{}-{}", base, n);
+  return target;
+}
+
+/// Renames a damaged file to its aside name.
+std::optional<fs::path> MoveAside(const fs::path& path) {
+  const fs::path target = AsideName(path);
   if (::rename(path.c_str(), target.c_str()) != 0) {
     Log::Warn("Settings: could not move the damaged {} aside to {}: {}", path.string(), target.string(),
                  ErrnoText(errno));
@@ -317,17 +334,24 @@ void FileSettingsStore::Load() {
   }
   // A temporary file is only complete once it has been renamed; one that is still here is the
   // trace of a save cut short, and the main file or the backup holds the last good state.
-  if (fs::remove(_tmpPath, ec)) {
-    Log::Info("Settings: removed {} left by an interrupted save", _tmpPath.string());
-  } else if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
-    Log::Warn("Settings: cannot remove the leftover {}: {}", _tmpPath.string(), ec.message());
+  // Only a file that is there is named: on a read-only folder removing a missing one fails too.
+  struct stat tmpStat {};
+  if (::lstat(_tmpPath.c_str(), &tmpStat) == 0) {
+    if (fs::remove(_tmpPath, ec)) {
+      Log::Info("Settings: removed {} left by an interrupted save", _tmpPath.string());
+    } else {
+      Log::Warn("Settings: cannot remove the leftover {}: {}", _tmpPath.string(), ec.message());
+    }
   }
 
   ValueMap values;
   std::string error;
-  const LoadOutcome main = LoadFile(_mainPath, values, error);
+  std::string text;
+  const LoadOutcome main = LoadFile(_mainPath, values, text, error);
   if (main == LoadOutcome::Loaded) {
     _values = MemorySettingsStore(std::move(values));
+    _loadedText = std::move(text);
+    _loadedFrom = _mainPath;
     return;
   }
   if (main == LoadOutcome::Damaged) {
@@ -335,10 +359,12 @@ void FileSettingsStore::Load() {
     _corruptMainPending = !MoveAsideCorruptMain();
   }
 
-  const LoadOutcome backup = LoadFile(_backupPath, values, error);
+  const LoadOutcome backup = LoadFile(_backupPath, values, text, error);
   if (backup == LoadOutcome::Loaded) {
     Log::Warn("Settings: loaded the backup {}", _backupPath.string());
     _values = MemorySettingsStore(std::move(values));
+    _loadedText = std::move(text);
+    _loadedFrom = _mainPath;  // the copy is named after the save it stands for
     // The backup is now the only good copy; write it back as the main file at the next flush.
     _rewritePending = true;
     return;
@@ -375,6 +401,23 @@ void FileSettingsStore::SetFloat(std::string_view key, float value) { _values.Se
 void FileSettingsStore::SetString(std::string_view key, std::string_view value) { _values.SetString(key, value); }
 
 bool FileSettingsStore::HasKey(std::string_view key) const { return _values.HasKey(key); }
+
+std::optional<SettingsStore::Type> FileSettingsStore::TypeOf(std::string_view key) const {
+  return _values.TypeOf(key);
+}
+
+std::string FileSettingsStore::KeepCopyOfSave() {
+  if (!_keptCopy.empty() || _loadedText.empty()) return _keptCopy;
+  const fs::path target = AsideName(_loadedFrom);
+  std::string error;
+  if (!WriteFileSynced(target, _loadedText, error)) {
+    ::unlink(target.c_str());
+    Log::Warn("Settings: could not keep a copy of the save: {}", error);
+    return {};
+  }
+  _keptCopy = target.string();
+  return _keptCopy;
+}
 
 void FileSettingsStore::DeleteKey(std::string_view key) { _values.DeleteKey(key); }
 

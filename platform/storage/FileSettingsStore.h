@@ -14,7 +14,12 @@
 // Loading (in Open) takes `settings.json` when it is complete, else the backup, else starts
 // empty. A file that cannot be read or fails the checks is renamed to
 // `settings.json.corrupt-<UTC timestamp>` with a warning, never overwritten. A leftover
-// `settings.json.tmp` is the trace of a crash before its rename and is deleted unread.
+// `settings.json.tmp` is the trace of a crash before its rename and is deleted unread. Only a
+// flat document is read (nesting deeper than the format's three levels, or a NUL byte, is
+// damage), and messages quote the file's keys and values cut short, never whole.
+//
+// KeepCopyOfSave writes the bytes that were loaded (kept in memory, a few kilobytes) to a new
+// `settings.json.corrupt-<UTC timestamp>`, so a value the game resets can still be recovered.
 //
 // Failure. Open never throws for I/O trouble: it warns and starts from what it could load. When
 // the folder cannot be written, Flush returns false, warns once (until a flush succeeds again),
@@ -57,11 +62,13 @@ class FileSettingsStore final : public SettingsStore {
   void SetString(std::string_view key, std::string_view value) override;
 
   bool HasKey(std::string_view key) const override;
+  std::optional<Type> TypeOf(std::string_view key) const override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
 
   bool Flush() override;
   bool HasUnflushedChanges() const override { return _rewritePending || _values.HasUnflushedChanges(); }
+  std::string KeepCopyOfSave() override;
 
   /// Advances the auto-flush clock by `realSeconds` of real (unscaled) time.
   void Tick(double realSeconds);
@@ -86,6 +93,10 @@ class FileSettingsStore final : public SettingsStore {
   std::filesystem::path _tmpPath;
   std::filesystem::path _backupPath;
   MemorySettingsStore _values;
+  // The bytes of the file the values were loaded from, for KeepCopyOfSave (empty: nothing loaded).
+  std::string _loadedText;
+  std::filesystem::path _loadedFrom;
+  std::string _keptCopy;
   double _sinceAutoFlush = 0.0;
   bool _lastFlushFailed = false;
   bool _failureWarned = false;

@@ -67,6 +67,19 @@ void MemorySettingsStore::SetString(std::string_view key, std::string_view value
 
 bool MemorySettingsStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
 
+std::optional<SettingsStore::Type> MemorySettingsStore::TypeOf(std::string_view key) const {
+  const auto it = _values.find(key);
+  if (it == _values.end()) return std::nullopt;
+  if (std::holds_alternative<int>(it->second)) return Type::Int;
+  if (std::holds_alternative<float>(it->second)) return Type::Float;
+  return Type::String;
+}
+
+std::string MemorySettingsStore::KeepCopyOfSave() {
+  ++_copyRequests;
+  return {};
+}
+
 void MemorySettingsStore::DeleteKey(std::string_view key) {
   ++_writeCount;
   auto it = _values.find(key);

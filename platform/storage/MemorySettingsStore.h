@@ -37,11 +37,14 @@ class MemorySettingsStore final : public SettingsStore {
   void SetString(std::string_view key, std::string_view value) override;
 
   bool HasKey(std::string_view key) const override;
+  std::optional<Type> TypeOf(std::string_view key) const override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
 
   bool Flush() override;
   bool HasUnflushedChanges() const override { return _unflushed; }
+  /// Keeps nothing (there is no file); counts the call.
+  std::string KeepCopyOfSave() override;
 
   const ValueMap& Values() const { return _values; }
 
@@ -49,6 +52,8 @@ class MemorySettingsStore final : public SettingsStore {
   std::uint64_t WriteCount() const { return _writeCount; }
   /// Flush() calls since construction or the last ResetCounts().
   std::uint64_t FlushCount() const { return _flushCount; }
+  /// KeepCopyOfSave() calls since construction.
+  std::uint64_t CopyRequests() const { return _copyRequests; }
   void ResetCounts();
 
  private:
@@ -59,6 +64,7 @@ class MemorySettingsStore final : public SettingsStore {
   bool _unflushed = false;
   std::uint64_t _writeCount = 0;
   std::uint64_t _flushCount = 0;
+  std::uint64_t _copyRequests = 0;
 };
 
 }  // namespace cs

@@ -13,9 +13,12 @@
 //     the values stay in memory, so a later Flush may still succeed.
 //   - HasUnflushedChanges is true while some change has not been written yet. Setting a key to
 //     the value and type it already holds, or deleting a key that is absent, is no change.
+//   - TypeOf tells which type a key holds, so a reader that finds another type than it expects
+//     can convert it or, before it resets the value, ask KeepCopyOfSave to keep the evidence.
 //
 // Keys are case-sensitive byte strings. Everything runs on the main thread; nothing is locked.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +26,8 @@ namespace cs {
 
 class SettingsStore {
  public:
+  enum class Type { Int, Float, String };
+
   virtual ~SettingsStore() = default;
 
   virtual int GetInt(std::string_view key, int fallback = 0) const = 0;
@@ -35,12 +40,21 @@ class SettingsStore {
 
   /// True when the key holds a value of any type.
   virtual bool HasKey(std::string_view key) const = 0;
+  /// The type the key holds; nullopt when it is absent.
+  virtual std::optional<Type> TypeOf(std::string_view key) const = 0;
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
 
   /// Writes every pending change durably; false when it could not (the previous save stays intact).
   virtual bool Flush() = 0;
   virtual bool HasUnflushedChanges() const = 0;
+
+  /// Keeps a copy of the save as it was when the store was opened, because one of its values is
+  /// about to be reset. The file store writes it beside the save under a damaged file's name, once
+  /// per run (later calls return the same copy). Returns where the copy is; empty when there was
+  /// nothing loaded to copy, the copy could not be written (a warning says why), or the store
+  /// keeps no copies.
+  virtual std::string KeepCopyOfSave() = 0;
 };
 
 }  // namespace cs

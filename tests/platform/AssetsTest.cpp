@@ -131,6 +131,15 @@ TEST_F(AssetsTest, BadContentRaisesAssetErrorNamingFileAndField) {
       {"truncated JSON", std::string(kValid).substr(0, 20), "line 2, column 19: malformed JSON"},
       {"empty file", "", "line 1, column 1: malformed JSON"},
       {"top level array", "[1, 2]", "expected a JSON object at the top level"},
+      {"number past a double", Edit("9,", "1e309,"), R"(field "playerWalkSpeed": number is too large)"},
+      {"nested number past a double", Edit("50", "-1e400"), R"(field "backWork.priceBase": number is too large)"},
+      {"NUL byte", Edit(R"("Corner",)", std::string(R"("Corner",)") + '\0' + R"( "bonus": "x",)"),
+       "line 4, column 21: a NUL byte"},
+      {"NUL byte at the end", std::string(kValid) + '\0' + "garbage", "line 7, column 2: a NUL byte"},
+      {"escaped NUL in a string", Edit("Corner", R"(Cor\u0000ner)"), R"(field "title": the string holds a NUL)"},
+      {"deep nesting", Edit("[100, 400]", std::string(100000, '[')), "nesting deeper than 32 levels"},
+      {"long unknown key", Edit(R"("title")", "\"" + std::string(100000, 'k') + "\": 1, \"title\""),
+       "kkkkkkk...\": unknown field"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -145,6 +154,7 @@ TEST_F(AssetsTest, BadContentRaisesAssetErrorNamingFileAndField) {
     ASSERT_TRUE(message.has_value()) << "no AssetError";
     EXPECT_EQ(message->rfind(PathOf("Tuning") + ": ", 0), 0u) << *message;
     EXPECT_NE(message->find(c.expected), std::string::npos) << *message;
+    EXPECT_LT(message->size(), 600u) << "the content was quoted whole";
   }
 }
 

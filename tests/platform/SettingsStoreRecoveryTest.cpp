@@ -10,6 +10,7 @@
 #include "platform/SettingsStoreTestFolder.h"
 #include "platform/log/LogCapture.h"
 #include "platform/storage/FileSettingsStore.h"
+#include "support/DiskFaults.h"
 
 namespace cs {
 namespace {
@@ -98,6 +99,7 @@ TEST_P(SettingsStoreCorruptTest, IsMovedAsideWithAWarningAndNeverOverwritten) {
     LogCapture log;
     store = FileSettingsStore::Open(folder.Path());
     EXPECT_TRUE(log.Contains(spdlog::level::warn, "damaged"));
+    for (const LogMessage& m : log.Messages()) EXPECT_LT(m.text.size(), 600u) << "the file was quoted whole";
   }
   EXPECT_FALSE(store->HasKey("coins"));
   const auto aside = CorruptFiles(folder.Path());
@@ -123,44 +125,69 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CorruptCase{"Empty", ""}, CorruptCase{"NotJson", "coins = 5\n"},
                     CorruptCase{"Zeros", std::string(300, '\0')},
                     CorruptCase{"ForeignJson", R"({"coins":{"int":5}})"},
-                    CorruptCase{"ChangedDigit", WithOneDigitChanged()}),
+                    CorruptCase{"ChangedDigit", WithOneDigitChanged()},
+                    // Crafted with a correct checksum: nothing the game wrote looks like these.
+                    CorruptCase{"DeeplyNestedValue",
+                                test::SignedSave(R"({"coins":{"float":)" + std::string(100000, '[') +
+                                                 std::string(100000, ']') + "}}")},
+                    CorruptCase{"NestedValueOfAWrongType", test::SignedSave(R"({"coins":{"int":[[[1]]]}})")},
+                    CorruptCase{"NulByte", test::SignedSave(std::string(R"({"coins":{"int":5}})") + '\0' + "}")},
+                    CorruptCase{"HugeKeyOfAWrongType",
+                                test::SignedSave("{\"" + std::string(200000, 'k') + R"(":{"int":"five"}})")},
+                    CorruptCase{"HugeNumber", test::SignedSave(R"({"coins":{"float":1e309}})")}),
     [](const testing::TestParamInfo<CorruptCase>& info) { return info.param.name; });
 
-// Two ways to make the next write fail: a folder in the way of the temporary file (which also
-// stops root), and a read-only save folder (which root ignores, so that case is skipped there).
-enum class Blocker { FolderAsTemporaryFile, ReadOnlyFolder };
+// Three ways to make the next write fail: a folder in the way of the temporary file, a save
+// folder whose permissions forbid writing (root's override is dropped meanwhile, so it means the
+// same to root), and a folder on a file system mounted read-only.
+enum class Blocker { FolderAsTemporaryFile, ReadOnlyFolder, ReadOnlyFileSystem };
 const char* BlockerName(Blocker b) {
-  return b == Blocker::FolderAsTemporaryFile ? "FolderAsTemporaryFile" : "ReadOnlyFolder";
+  switch (b) {
+    case Blocker::FolderAsTemporaryFile: return "FolderAsTemporaryFile";
+    case Blocker::ReadOnlyFolder: return "ReadOnlyFolder";
+    case Blocker::ReadOnlyFileSystem: return "ReadOnlyFileSystem";
+  }
+  return "";
 }
 void PrintTo(Blocker b, std::ostream* os) { *os << BlockerName(b); }
 
 class SettingsStoreUnwritableTest : public testing::TestWithParam<Blocker> {
  protected:
-  /// False when the blocker does not block here.
-  bool Block() {
-    if (GetParam() == Blocker::FolderAsTemporaryFile) {
-      fs::create_directories(folder / "settings.json.tmp" / "keep");
-      return true;
+  void SetUp() override {
+    if (GetParam() == Blocker::ReadOnlyFileSystem) {
+      std::string error;
+      _bind = std::make_unique<test::ReadOnlyBind>(folder.Path(), error);
+      if (!error.empty()) GTEST_SKIP() << "no private mount here: " << error;
     }
-    fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-    std::error_code ec;
+  }
+
+  void Block() {
+    switch (GetParam()) {
+      case Blocker::FolderAsTemporaryFile: fs::create_directories(folder / "settings.json.tmp" / "keep"); break;
+      case Blocker::ReadOnlyFolder:
+        fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+        _noOverride = std::make_unique<test::NoRootOverride>();
+        break;
+      case Blocker::ReadOnlyFileSystem: ASSERT_TRUE(_bind->SetReadOnly(true)); break;
+    }
+    if (GetParam() == Blocker::FolderAsTemporaryFile) return;
     WriteBytes(folder / "probe", "x");
-    if (fs::exists(folder / "probe", ec)) {
-      fs::remove(folder / "probe", ec);
-      Unblock();
-      return false;
-    }
-    return true;
+    ASSERT_FALSE(fs::exists(folder / "probe")) << "the blocker did not block";
   }
   void Unblock() {
-    if (GetParam() == Blocker::FolderAsTemporaryFile) {
-      fs::remove_all(folder / "settings.json.tmp");
-    } else {
-      fs::permissions(folder.Path(), fs::perms::owner_all);
+    switch (GetParam()) {
+      case Blocker::FolderAsTemporaryFile: fs::remove_all(folder / "settings.json.tmp"); break;
+      case Blocker::ReadOnlyFolder:
+        _noOverride.reset();
+        fs::permissions(folder.Path(), fs::perms::owner_all);
+        break;
+      case Blocker::ReadOnlyFileSystem: ASSERT_TRUE(_bind->SetReadOnly(false)); break;
     }
   }
 
   SettingsStoreTestFolder folder;
+  std::unique_ptr<test::ReadOnlyBind> _bind;
+  std::unique_ptr<test::NoRootOverride> _noOverride;
 };
 
 TEST_P(SettingsStoreUnwritableTest, KeepsValuesWarnsOnceLeavesTheSaveAndRetries) {
@@ -169,7 +196,7 @@ TEST_P(SettingsStoreUnwritableTest, KeepsValuesWarnsOnceLeavesTheSaveAndRetries)
   ASSERT_TRUE(store->Flush());
   const std::string saved = ReadBytes(folder / "settings.json");
 
-  if (!Block()) GTEST_SKIP() << "this user can write to a read-only folder (running as root)";
+  ASSERT_NO_FATAL_FAILURE(Block());
   store->SetInt("coins", 2);
   {
     LogCapture log;
@@ -184,7 +211,17 @@ TEST_P(SettingsStoreUnwritableTest, KeepsValuesWarnsOnceLeavesTheSaveAndRetries)
   EXPECT_EQ(store->GetInt("coins"), 2);
   EXPECT_EQ(ReadBytes(folder / "settings.json"), saved);
 
-  Unblock();
+  // Opening the store again meanwhile reads the old save and says nothing about files that are
+  // not there (no leftover temporary file on a read-only folder).
+  {
+    LogCapture log;
+    EXPECT_EQ(FileSettingsStore::Open(folder.Path())->GetInt("coins"), 1);
+    if (GetParam() != Blocker::FolderAsTemporaryFile) {
+      EXPECT_EQ(log.Count(spdlog::level::warn), 0u);
+    }
+  }
+
+  ASSERT_NO_FATAL_FAILURE(Unblock());
   store->Tick(5.0);
   EXPECT_FALSE(store->LastFlushFailed());
   EXPECT_FALSE(store->HasUnflushedChanges());
@@ -192,7 +229,8 @@ TEST_P(SettingsStoreUnwritableTest, KeepsValuesWarnsOnceLeavesTheSaveAndRetries)
 }
 
 INSTANTIATE_TEST_SUITE_P(Blockers, SettingsStoreUnwritableTest,
-                         testing::Values(Blocker::FolderAsTemporaryFile, Blocker::ReadOnlyFolder),
+                         testing::Values(Blocker::FolderAsTemporaryFile, Blocker::ReadOnlyFolder,
+                                         Blocker::ReadOnlyFileSystem),
                          [](const testing::TestParamInfo<Blocker>& info) { return BlockerName(info.param); });
 
 TEST(SettingsStoreRecoveryTest, FolderThatCannotBeCreatedStartsFromDefaultsAndKeepsValues) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,6 +42,19 @@ class SettingsStoreTestFolder {
 inline std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// A save file around `entries` (the JSON text of the entries object, taken as it is) with a
+/// correct checksum: what someone who knows the format could craft.
+inline std::string SignedSave(std::string_view entries) {
+  std::string text = R"({"format":"cornershop-settings","version":1,"entries":)";
+  text += entries;
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a, 64 bits
+  for (const unsigned char byte : text) {
+    hash ^= byte;
+    hash *= 1099511628211ull;
+  }
+  return text + fmt::format(R"(,"checksum":"{:016x}"}})", hash) + "\n";
 }
 
 inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {

@@ -231,6 +231,16 @@ TEST(LevelDesignerValidationTest, UnusableContentIsRejectedNamingFileAndField) {
       {"levelMaxCustomerCount", 0, "at least 1"},
       {"levelPriceMultipleBackWork1", -100, "at least 0"},
       {"levelPriceMultipleCustomerPrice", -1, "at least 0"},
+      {"levelMaxCustomerCount", 51, "at most 50"},
+      {"boxInItemACount", 10000000, "at most 100"},
+      {"maxStackCount", 0, "at least 1"},
+      {"levelMaxStock", 1000000, "at most 100"},
+      {"levelMaxBack", -1, "at least 0"},
+      {"levelPricePow", 11, "at most 10"},
+      {"levelPriceMultipleTruck", -1500, "at least 0"},
+      {"getItemSpeed", 0, "at least 0.01"},
+      {"unpackBaseSpeed", 1e6, "at most 100"},
+      {"playerWalkSpeed", -9, "at least 0.5"},
       {"minCustomerLevel", nullptr, "missing"},
       {"levelMaxBak", 10, ""},  // unknown field
   };

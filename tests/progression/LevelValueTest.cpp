@@ -6,7 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/log/LogCapture.h"
 #include "progression/DataStore.h"
+#include "progression/LevelDesigner.h"
 #include "progression/ProgressionTestSupport.h"
 #include "progression/SaveManager.h"
 #include "progression/SceneDataError.h"
@@ -212,6 +214,50 @@ TEST_F(LevelValueTest, UsingAValueBeforeItIsBoundIsAClearError) {
   } catch (const std::logic_error& e) {
     EXPECT_THAT(e.what(), HasSubstr("\"Loose\""));
   }
+}
+
+TEST_F(LevelValueTest, LoadedLevelsAreClampedIntoTheTuningTableRangeWithOneWarningEach) {
+  auto table = std::make_shared<LevelDesigner>();
+  table->levelMaxStock = 9;
+  table->levelMaxTruck = 3;
+  LevelDesigner::SetInstance(table);
+  store->SetInt("Stock_id0", -1000000);  // would give boxes a capacity of -1999994
+  store->SetInt("Truck_id1", 57);
+  store->SetInt("Price_id2", 4);
+  store->SetInt("Money_id3", -5);  // not a level: left as it is
+
+  LogCapture log;
+  World world;
+  test::LevelScene scene(world);
+  LevelValue& stock = scene.Add("Stock");
+  stock.levelType = LevelDesigner::ObjectType::BoxStockCount;
+  LevelValue& truck = scene.Add("Truck");
+  truck.levelType = LevelDesigner::ObjectType::Truck;
+  LevelValue& price = scene.Add("Price");
+  price.levelType = LevelDesigner::ObjectType::CustomerPriceRate;
+  scene.Add("Money");
+  scene.Spawn();
+
+  EXPECT_EQ(stock.Value(), 0);
+  EXPECT_EQ(truck.Value(), 3);
+  EXPECT_EQ(price.Value(), 4);
+  EXPECT_EQ(store->GetInt("Stock_id0"), 0);
+  EXPECT_EQ(store->GetInt("Truck_id1"), 3);
+  EXPECT_EQ(store->GetInt("Money_id3"), -5);
+  EXPECT_EQ(log.Count(spdlog::level::warn), 2u);
+  EXPECT_TRUE(log.Contains(spdlog::level::warn, "\"Stock_id0\" is -1000000"));
+  EXPECT_TRUE(log.Contains(spdlog::level::warn, "\"Truck_id1\" is 57"));
+
+  // A later start finds the clamped values and has nothing to say.
+  log.Clear();
+  StartProcess();
+  LevelDesigner::SetInstance(table);
+  World again;
+  test::LevelScene next(again);
+  next.Add("Stock").levelType = LevelDesigner::ObjectType::BoxStockCount;
+  next.Add("Truck").levelType = LevelDesigner::ObjectType::Truck;
+  next.Spawn();
+  EXPECT_EQ(log.Count(spdlog::level::warn), 0u);
 }
 
 TEST_F(LevelValueTest, ValuesWithTheSameKeyShareOneHolder) {

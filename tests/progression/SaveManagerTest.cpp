@@ -1,8 +1,15 @@
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <variant>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/SettingsStoreTestFolder.h"
+#include "platform/log/LogCapture.h"
 #include "platform/random/GlobalRandom.h"
+#include "platform/storage/FileSettingsStore.h"
 #include "progression/ProgressionTestSupport.h"
 #include "progression/SaveManagerAny.h"
 
@@ -54,8 +61,9 @@ TEST_F(SaveManagerTest, OneHolderPerKeyAndTheSecondDefaultIsIgnored) {
   const auto second = SaveManager::GetIntProperty("Coins", 9);
   EXPECT_EQ(first, second);
   EXPECT_EQ(second->Value(), 3);
-  // Each type has its own registry: the same key as a float is another holder.
-  EXPECT_EQ(SaveManager::GetFloatProperty("Coins", 1.0f)->Value(), 1.0f);
+  // Each type has its own registry: the same key as a float is another holder (which reads the
+  // saved integer as the float it is).
+  EXPECT_EQ(SaveManager::GetFloatProperty("Coins", 1.0f)->Value(), 3.0f);
 }
 
 TEST_F(SaveManagerTest, JsonValueIsStoredCompactAndFlushedOnEveryChange) {
@@ -130,6 +138,123 @@ TEST_F(SaveManagerTest, ANewProcessStartsWithNoHoldersButTheStoredValues) {
   StartProcess();
   EXPECT_EQ(SaveManager::GetLogString(), "");
   EXPECT_EQ(SaveManager::GetIntProperty("Coins", 3)->Value(), 12);
+}
+
+// ---- A saved value of another type than its holder's ----------------------------------------
+
+using Saved = std::variant<int, float, std::string>;
+using Read = std::variant<int, float, std::string, RandomState>;
+
+void Plant(SettingsStore& store, const Saved& value) {
+  if (const int* i = std::get_if<int>(&value)) store.SetInt("Value", *i);
+  if (const float* f = std::get_if<float>(&value)) store.SetFloat("Value", *f);
+  if (const std::string* s = std::get_if<std::string>(&value)) store.SetString("Value", *s);
+}
+
+/// Asks for "Value" with a holder of the type `defaultValue` has; returns what it reads.
+Read Request(const Read& defaultValue, PropertyList<RandomState>& states) {
+  if (const int* i = std::get_if<int>(&defaultValue)) return SaveManager::GetIntProperty("Value", *i)->Value();
+  if (const float* f = std::get_if<float>(&defaultValue)) return SaveManager::GetFloatProperty("Value", *f)->Value();
+  if (const std::string* s = std::get_if<std::string>(&defaultValue)) {
+    return SaveManager::GetStringProperty("Value", *s)->Value();
+  }
+  return SaveManager::GetAnyProperty(states, "Value", std::get<RandomState>(defaultValue))->Value();
+}
+
+struct TypeCase {
+  const char* what;
+  Saved saved;
+  Read defaultValue;
+  Read expected;
+};
+
+TEST_F(SaveManagerTest, ValueOfAnotherTypeIsConvertedWhenNothingIsLost) {
+  const TypeCase cases[] = {
+      {"whole float as int", 12345.0f, 0, 12345},
+      {"negative whole float as int", -7.0f, 0, -7},
+      {"integer text as int", std::string("77"), 0, 77},
+      {"whole number text as int", std::string("-5.0"), 0, -5},
+      {"int as float", 3, 0.0f, 3.0f},
+      {"largest exact int as float", 16777216, 0.0f, 16777216.0f},
+      {"number text as float", std::string("2.5"), 0.0f, 2.5f},
+      {"int as string", 7, std::string(), std::string("7")},
+      {"float as string", 0.1f, std::string(), std::string("0.1")},
+  };
+  for (const TypeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewDevice();
+    Plant(*store, c.saved);
+    LogCapture log;
+    PropertyList<RandomState> states;
+    EXPECT_EQ(Request(c.defaultValue, states), c.expected);
+    EXPECT_EQ(log.Count(spdlog::level::warn), 0u);
+    EXPECT_EQ(store->CopyRequests(), 0u);
+    // The store now holds the value in the holder's own type.
+    EXPECT_EQ(store->TypeOf("Value"), c.expected.index() == 0   ? SettingsStore::Type::Int
+                                      : c.expected.index() == 1 ? SettingsStore::Type::Float
+                                                                : SettingsStore::Type::String);
+  }
+}
+
+TEST_F(SaveManagerTest, ValueOfAnotherTypeThatDoesNotFitIsResetAloneWithACopyAndAWarning) {
+  const TypeCase cases[] = {
+      {"fraction as int", 1.5f, 4, 4},
+      {"float past the int range as int", 3e9f, 4, 4},
+      {"infinity as int", std::numeric_limits<float>::infinity(), 4, 4},
+      {"word as int", std::string("ten"), 4, 4},
+      {"padded number as int", std::string(" 12"), 4, 4},
+      {"int a float cannot hold as float", 16777217, 0.5f, 0.5f},
+      {"word as float", std::string("fast"), 0.5f, 0.5f},
+      {"int as a JSON value", 5, RandomState{1, 2, 3, 4}, RandomState{1, 2, 3, 4}},
+      {"unreadable JSON text", std::string("{\"s0\":"), RandomState{1, 2, 3, 4}, RandomState{1, 2, 3, 4}},
+      {"deeply nested JSON text", std::string(100000, '['), RandomState{1, 2, 3, 4}, RandomState{1, 2, 3, 4}},
+  };
+  for (const TypeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewDevice();
+    Plant(*store, c.saved);
+    store->SetInt("Other", 99);
+    LogCapture log;
+    PropertyList<RandomState> states;
+    EXPECT_EQ(Request(c.defaultValue, states), c.expected);
+    EXPECT_EQ(log.Count(spdlog::level::warn), 1u);
+    EXPECT_TRUE(log.Contains(spdlog::level::warn, "\"Value\""));
+    for (const LogMessage& m : log.Messages()) EXPECT_LT(m.text.size(), 400u) << "a saved value was quoted whole";
+    EXPECT_EQ(store->CopyRequests(), 1u);
+    EXPECT_EQ(store->GetInt("Other"), 99);
+  }
+}
+
+TEST(SaveManagerFileTest, AResetValueLeavesACopyOfTheSaveAsItWasBesideIt) {
+  test::SettingsStoreTestFolder folder;
+  {
+    auto file = FileSettingsStore::Open(folder.Path());
+    file->SetString("BoxStockCount_id5", "many");
+    file->SetInt("CurrentMoney_ExWait_10_id1", 500);
+    ASSERT_TRUE(file->Flush());
+  }
+  const std::string before = test::ReadBytes(folder / "settings.json");
+
+  ProcessContext::Reset();
+  std::shared_ptr<FileSettingsStore> file = FileSettingsStore::Open(folder.Path());
+  Settings::Install(file);
+  LogCapture log;
+  EXPECT_EQ(SaveManager::GetIntProperty("BoxStockCount_id5", 0)->Value(), 0);
+  EXPECT_EQ(SaveManager::GetIntProperty("CurrentMoney_ExWait_10_id1", 0)->Value(), 500);
+  SaveManager::GetIntProperty("Another", 1);  // a second reset-free request keeps no further copy
+  ASSERT_TRUE(file->Flush());
+
+  std::vector<std::filesystem::path> copies;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    if (entry.path().filename().string().starts_with("settings.json.corrupt-")) copies.push_back(entry.path());
+  }
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(test::ReadBytes(copies[0]), before);
+  EXPECT_TRUE(log.Contains(spdlog::level::warn, copies[0].string()));
+  EXPECT_TRUE(log.Contains(spdlog::level::warn, "\"BoxStockCount_id5\""));
+  file.reset();
+  ProcessContext::Reset();
+  EXPECT_EQ(FileSettingsStore::Open(folder.Path())->GetInt("CurrentMoney_ExWait_10_id1"), 500);
 }
 
 }  // namespace
