@@ -43,9 +43,12 @@ TEST_F(SaveFormatTest, EveryEntryKeepsItsKeyAndDefaultInItsPlace) {
 }
 
 TEST_F(SaveFormatTest, TheBuiltValuesReadAndWriteExactlyTheseKeys) {
-  // A returning player's store: each entry finds its own number under its key.
+  // A returning player's store: each entry finds its own number under its key (distinct numbers,
+  // within the tuning table's range for the upgrade levels, which are clamped into it).
+  constexpr int kSaved[] = {100, 101, 102, 7, 2, 5, 11};
+  static_assert(std::size(kSaved) == std::size(kSaveFormat));
   for (std::size_t position = 0; position < std::size(kSaveFormat); ++position) {
-    store->SetInt(kSaveFormat[position].key, 100 + static_cast<int>(position));
+    store->SetInt(kSaveFormat[position].key, kSaved[position]);
   }
   World world;
   Node& root = world.NewNode("Shop");
@@ -61,7 +64,7 @@ TEST_F(SaveFormatTest, TheBuiltValuesReadAndWriteExactlyTheseKeys) {
     const LevelValue* value = values.Get(saved.entry);
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->SampleName(), saved.key);
-    EXPECT_EQ(value->Value(), 100 + static_cast<int>(saved.entry));
+    EXPECT_EQ(value->Value(), kSaved[saved.entry]);
   }
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(keys, expected) << "no other key is written";
