@@ -10,6 +10,7 @@
 #include "characters/Player.h"
 #include "characters/PlayerUIManager.h"
 #include "characters/SwipeInput.h"
+#include "characters/WorkerManager.h"
 #include "content/LevelValues.h"
 #include "content/SceneParts.h"
 #include "content/ShopHud.h"
@@ -426,9 +427,12 @@ void BackYardScene::Build(World& world) {
   auto& capacity = managers.AddComponent<BoxCapacityManager>();
   capacity.boxes = {stock[0], stock[1], stock[2]};
   capacity.boxCapacity = values.Get(LevelValues::BoxStockCount);
+  auto& workerManager = managers.AddComponent<WorkerManager>();
+  workerManager.player = &player;
   auto& presenter = managers.AddComponent<GamePresenter>();
   presenter.shelvesManager = &shelvesManager;
   presenter.stockBoxManager = &stockManager;
+  presenter.workerManager = &workerManager;
   presenter.player = &player;
   presenter.uiView = hud.view;
 

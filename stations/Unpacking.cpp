@@ -67,6 +67,7 @@ void Unpacking::OnAwakeStand() {
   for (const KindFields& fields : kKindFields) require(this->*fields.selfBox, fields.selfBoxName);
 
   MainSlot().station = Weak<Unpacking>(this);
+  UnpackingService::SetMain(this);
   boxLayer = Layers::Mask({TruckBox::LayerName});
   _truckBoxLayer = Layers::NameToLayer(TruckBox::LayerName);
   _defaultLayer = std::max(0, Layers::NameToLayer("Default"));
@@ -77,6 +78,7 @@ void Unpacking::OnAwakeStand() {
 
 void Unpacking::OnDestroyStand() {
   if (MainSlot().station == this) MainSlot().station.Reset();
+  if (UnpackingService::Main() == this) UnpackingService::SetMain(nullptr);
 }
 
 // ---- properties ------------------------------------------------------------------------------

@@ -37,6 +37,7 @@
 #pragma once
 #include <cstdint>
 
+#include "characters/UnpackingService.h"
 #include "goods/DeliveryQueues.h"
 #include "platform/reactive/CallbackList.h"
 #include "platform/routine/Routine.h"
@@ -52,7 +53,7 @@ class Node;
 class StockBox;
 class TruckBox;
 
-class Unpacking : public PlayerStand, public DeliveryQueues {
+class Unpacking : public PlayerStand, public DeliveryQueues, public UnpackingService {
  public:
   /// Farthest distance (world units) at which a tap reaches a box.
   static constexpr float TapDistance = 100.0f;
@@ -111,12 +112,18 @@ class Unpacking : public PlayerStand, public DeliveryQueues {
   /// The queue of kind `kind` is full (DeliveryQueues; an unknown kind counts as full).
   bool IsQueueFull(int kind) const override;
   /// Boxes waiting in the three queues together.
-  int MyItemCount() const;
+  int MyItemCount() const override;
   /// A box is on the tray.
-  bool IsSelectItem() const { return CurrentBox() != nullptr; }
+  bool IsSelectItem() const override { return CurrentBox() != nullptr; }
   /// A box is on the tray and the stock box of its kind is full (or missing).
-  bool IsSelectItemFull() const;
-  Node* EntryPoint() const { return entryPoint; }
+  bool IsSelectItemFull() const override;
+  Node* EntryPoint() const override { return entryPoint; }
+
+  // ---- the stand as the staff see it (UnpackingService) ----
+  Worker* CurrentWorker() const override { return PlayerStand::CurrentWorker(); }
+  Worker* ReserveWorker() const override { return PlayerStand::ReserveWorker(); }
+  void SetReserveWorker(Worker* worker) override { PlayerStand::SetReserveWorker(worker); }
+  detail::LifeToken* Token() const override { return Component::Token(); }
   /// The box on the tray, or nullptr.
   TruckBox* CurrentBox() const { return _currentBox.Get(); }
   /// The box opened last while it is being emptied, or nullptr.
