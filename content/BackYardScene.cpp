@@ -14,6 +14,7 @@
 #include "content/LevelValues.h"
 #include "content/SceneParts.h"
 #include "content/ShopHud.h"
+#include "content/ShopLayout.h"
 #include "content/Templates.h"
 #include "core/GamePresenter.h"
 #include "core/TemplateRegistry.h"
@@ -48,6 +49,7 @@ namespace {
 
 using P = SceneParts;
 using StockBoxes = std::array<StockBox*, kGoodsKinds>;
+using L = ShopLayout;
 
 constexpr glm::vec4 kGrass{0.47f, 0.64f, 0.36f, 1};
 constexpr glm::vec4 kConcrete{0.66f, 0.66f, 0.64f, 1};
@@ -73,38 +75,31 @@ constexpr glm::vec4 kGaugeGood{0.30f, 0.80f, 0.32f, 1};
 constexpr glm::vec4 kGaugeMarker{0.95f, 0.20f, 0.15f, 1};
 
 /// A wall segment from (x0, z0) to (x1, z1) (axis-aligned), drawn and carved from the mesh.
-void Wall(World& world, Node& parent, const char* name, float x0, float z0, float x1, float z1, float height) {
-  constexpr float kThickness = 0.3f;
-  const glm::vec3 size{x1 - x0 + kThickness, height, z1 - z0 + kThickness};
-  const glm::vec3 centre{(x0 + x1) * 0.5f, height * 0.5f, (z0 + z1) * 0.5f};
-  auto& mesh = P::Mesh(world, parent, name, MeshKind::Box, centre, size, kWall);
-  P::Mesh(world, mesh.GetNode(), "Top", MeshKind::Box, {0, height * 0.5f, 0}, {size.x + 0.02f, 0.06f, size.z + 0.02f},
+void Wall(World& world, Node& parent, const L::Ground::Wall& w) {
+  constexpr float kThickness = L::Ground::kWallThickness;
+  const glm::vec3 size{w.x1 - w.x0 + kThickness, w.height, w.z1 - w.z0 + kThickness};
+  const glm::vec3 centre{(w.x0 + w.x1) * 0.5f, w.height * 0.5f, (w.z0 + w.z1) * 0.5f};
+  auto& mesh = P::Mesh(world, parent, w.name, MeshKind::Box, centre, size, kWall);
+  P::Mesh(world, mesh.GetNode(), "Top", MeshKind::Box, {0, w.height * 0.5f, 0}, {size.x + 0.02f, 0.06f, size.z + 0.02f},
           kWallTop);
   mesh.GetNode().AddComponent<NavObstacle>().size = size;
 }
 
 void BuildGround(World& world, Node& root) {
   P::Mesh(world, root, "Grass", MeshKind::Plane, {0, -0.02f, 0}, {80, 1, 80}, kGrass);
-  P::Mesh(world, root, "YardFloor", MeshKind::Box, {0, -0.05f, 4.9f}, {20, 0.1f, 13.8f}, kConcrete);
-  P::Mesh(world, root, "ShopFloor", MeshKind::Box, {0, -0.045f, -8.0f}, {20, 0.1f, 12.0f}, kTiles);
+  P::Mesh(world, root, "YardFloor", MeshKind::Box, L::Ground::kYardFloorCentre, L::Ground::kYardFloorSize, kConcrete);
+  P::Mesh(world, root, "ShopFloor", MeshKind::Box, L::Ground::kShopFloorCentre, L::Ground::kShopFloorSize, kTiles);
   Node& floor = world.NewNode("NavFloor", &root);
   auto& nav = floor.AddComponent<NavFloor>();
-  nav.center = {0, -0.05f, -1.1f};
-  nav.size = {19.4f, 0.1f, 25.2f};
+  nav.center = L::Ground::kNavFloorCentre;
+  nav.size = L::Ground::kNavFloorSize;
 
-  P::Mesh(world, root, "Road", MeshKind::Box, {0, -0.04f, 14.0f}, {80, 0.1f, 3.2f}, kAsphalt);
+  P::Mesh(world, root, "Road", MeshKind::Box, {0, -0.04f, L::Ground::kRoadZ}, {80, 0.1f, L::Ground::kRoadWidth}, kAsphalt);
   for (int i = -8; i <= 8; ++i) {
-    P::Mesh(world, root, "RoadLine", MeshKind::Box, {static_cast<float>(i) * 4.0f, 0.02f, 14.0f}, {2.0f, 0.02f, 0.16f},
-            kLine);
+    P::Mesh(world, root, "RoadLine", MeshKind::Box, {static_cast<float>(i) * 4.0f, 0.02f, L::Ground::kRoadZ},
+            {2.0f, 0.02f, 0.16f}, kLine);
   }
-  Wall(world, root, "WallWest", -10, -14, -10, 11.8f, 1.2f);
-  Wall(world, root, "WallEast", 10, -14, 10, 11.8f, 1.2f);
-  Wall(world, root, "WallSouth", -10, -14, 10, -14, 0.6f);
-  Wall(world, root, "FenceNorthWest", -10, 11.8f, -3.0f, 11.8f, 0.6f);
-  Wall(world, root, "FenceNorthEast", 3.0f, 11.8f, 10, 11.8f, 0.6f);
-  // The low wall between back yard and shop, with a doorway in the middle.
-  Wall(world, root, "ShopWallWest", -10, -2, -1.6f, -2, 0.9f);
-  Wall(world, root, "ShopWallEast", 1.6f, -2, 10, -2, 0.9f);
+  for (const L::Ground::Wall& wall : L::Ground::kWalls) Wall(world, root, wall);
 }
 
 // ---- back-yard stock -------------------------------------------------------------------------
@@ -114,17 +109,18 @@ StockBox& BuildStockBox(World& world, Node& root, int kind, glm::vec3 at) {
   n.SetLocalPosition(at);
   auto& box = n.AddComponent<StockBox>();
   box.myID = kind;
-  box.itemHeight = 0.3f;
+  box.itemHeight = L::Stock::kItemHeight;
+  constexpr float d = L::Stock::kPointOffset;
   for (int i = 0; i < 4; ++i) {
     Node& point = world.NewNode("ItemPoint" + std::to_string(i), &n);
-    point.SetLocalPosition({(i % 2 == 0 ? -0.3f : 0.3f), 0.12f, (i < 2 ? -0.3f : 0.3f)});
+    point.SetLocalPosition({(i % 2 == 0 ? -d : d), L::Stock::kPointHeight, (i < 2 ? -d : d)});
     box.itemPoints.push_back(&point);
   }
   auto& area = n.AddComponent<BoxCollider>();
   area.isTrigger = true;
-  area.center = {0, 1, 0};
-  area.size = {3.2f, 2, 3.2f};
-  n.AddComponent<NavObstacle>().size = {1.4f, 0.6f, 1.4f};
+  area.center = L::Stock::kTriggerCentre;
+  area.size = L::Stock::kTriggerSize;
+  n.AddComponent<NavObstacle>().size = L::Stock::kObstacleSize;
   // An open crate: a floor and four low sides, with a stripe of the goods colour.
   P::Mesh(world, n, "CrateFloor", MeshKind::Box, {0, 0.05f, 0}, {1.4f, 0.1f, 1.4f}, kWoodDark, true);
   P::Mesh(world, n, "SideFront", MeshKind::Box, {0, 0.25f, -0.66f}, {1.4f, 0.5f, 0.08f}, kWood);
@@ -133,9 +129,9 @@ StockBox& BuildStockBox(World& world, Node& root, int kind, glm::vec3 at) {
   P::Mesh(world, n, "SideRight", MeshKind::Box, {0.66f, 0.25f, 0}, {0.08f, 0.5f, 1.4f}, kWood);
   P::Mesh(world, n, "Stripe", MeshKind::Box, {0, 0.32f, -0.71f}, {1.0f, 0.12f, 0.02f}, Templates::GoodsColor(kind));
   Node& area2 = world.NewNode("EventArea", &n);
-  area2.SetLocalPosition({1.05f, 0, 0});
+  area2.SetLocalPosition(L::Stock::kEventArea);
   box.myEventArea = &area2;
-  box.countText = &ShopHud::CountLabel(world, n, {0, 1.9f, 0});
+  box.countText = &ShopHud::CountLabel(world, n, L::Stock::kCountLabel);
   return box;
 }
 
@@ -146,29 +142,30 @@ ItemShelves& BuildShelf(World& world, Node& root, int kind, glm::vec3 at) {
   n.SetLocalPosition(at);
   auto& shelf = n.AddComponent<ItemShelves>();
   shelf.myID = kind;
-  shelf.itemHeight = 0.3f;
-  shelf.maxItemCount.SetValue(16);
-  for (int i = 0; i < 8; ++i) {
+  shelf.itemHeight = L::Shelves::kItemHeight;
+  shelf.maxItemCount.SetValue(L::Shelves::kCapacity);
+  for (int i = 0; i < L::Shelves::kPointCount; ++i) {
     Node& point = world.NewNode("ItemPoint" + std::to_string(i), &n);
-    point.SetLocalPosition({-1.23f + 0.35f * static_cast<float>(i), 0.95f, -0.05f});
+    point.SetLocalPosition({L::Shelves::kFirstPointX + L::Shelves::kPointSpacing * static_cast<float>(i),
+                            L::Shelves::kPointHeight, L::Shelves::kPointZ});
     shelf.itemPoints.push_back(&point);
   }
   auto& area = n.AddComponent<BoxCollider>();
   area.isTrigger = true;
-  area.center = {0, 1, 0};
-  area.size = {3.8f, 2, 3.2f};
-  n.AddComponent<NavObstacle>().size = {3.0f, 1.8f, 0.7f};
+  area.center = L::Shelves::kTriggerCentre;
+  area.size = L::Shelves::kTriggerSize;
+  n.AddComponent<NavObstacle>().size = L::Shelves::kObstacleSize;
   P::Mesh(world, n, "Base", MeshKind::Box, {0, 0.4f, 0}, {3.0f, 0.8f, 0.65f}, kShelfBlue, true);
   P::Mesh(world, n, "Board", MeshKind::Box, {0, 0.92f, 0}, {3.0f, 0.05f, 0.65f}, kTruckWhite);
   P::Mesh(world, n, "Back", MeshKind::Box, {0, 1.05f, 0.3f}, {3.0f, 2.1f, 0.06f}, kShelfBlue);
   P::Mesh(world, n, "Sign", MeshKind::Box, {0, 1.85f, 0.26f}, {1.2f, 0.3f, 0.03f}, Templates::GoodsColor(kind));
-  Text& count = ShopHud::CountLabel(world, n, {0, 2.4f, 0});
+  Text& count = ShopHud::CountLabel(world, n, L::Shelves::kCountLabel);
   shelf.AddOnChangeItemCount([&shelf, &count] {
     count.SetText({}, shelf.MyItemCount());
     count.text += '/';
     count.text += std::to_string(shelf.maxItemCount.Value());
   });
-  count.text = "0/16";
+  count.text = "0/" + std::to_string(L::Shelves::kCapacity);
   return shelf;
 }
 
@@ -184,59 +181,62 @@ Node& StationCamera(World& world, Node& parent, const char* name, glm::vec3 at, 
 
 Unpacking& BuildStation(World& world, Node& root, const StockBoxes& stock, Node* fullNotice) {
   Node& n = world.NewNode("Unpacking", &root);
-  n.SetLocalPosition(BackYardScene::kStation);
+  n.SetLocalPosition(L::Station::kPosition);
   auto& area = n.AddComponent<BoxCollider>();
   area.isTrigger = true;
-  area.center = {0, 1, 0};
-  area.size = {2.2f, 2, 2.2f};
+  area.center = L::Station::kTriggerCentre;
+  area.size = L::Station::kTriggerSize;
   auto& s = n.AddComponent<Unpacking>();
   s.eventMode = Worker::Mode::PlayUnpacking;
   s.standPoint = &world.NewNode("StandPoint", &n);
   P::Mesh(world, *s.standPoint, "Mat", MeshKind::Box, {0, 0.01f, 0}, {1.4f, 0.02f, 1.4f}, {0.95f, 0.78f, 0.20f, 1});
   s.entryPoint = &world.NewNode("EntryPoint", &n);
-  s.entryPoint->SetLocalPosition({0, 0, -0.6f});
+  s.entryPoint->SetLocalPosition(L::Station::kEntryPoint);
 
-  auto& table = P::Mesh(world, n, "Table", MeshKind::Box, {0, 0.45f, 1.35f}, {2.0f, 0.9f, 0.9f}, kSteel, true);
-  table.GetNode().AddComponent<NavObstacle>().size = {2.0f, 0.9f, 0.9f};
+  auto& table = P::Mesh(world, n, "Table", MeshKind::Box, L::Station::kTableCentre, L::Station::kTableSize, kSteel, true);
+  table.GetNode().AddComponent<NavObstacle>().size = L::Station::kTableSize;
   s.itemTray = &world.NewNode("ItemTray", &n);
-  s.itemTray->SetLocalPosition({0, 0.9f, 1.35f});
+  s.itemTray->SetLocalPosition(L::Station::kTray);
 
   for (int k = 0; k < kGoodsKinds; ++k) {
     Node& q = world.NewNode(std::string("Queue") + static_cast<char>('A' + k), &n);
-    q.SetLocalPosition({-1.6f + 1.6f * static_cast<float>(k), 0, 2.9f});
+    q.SetLocalPosition({L::Station::kFirstQueueX + L::Station::kQueueSpacing * static_cast<float>(k), 0, L::Station::kQueueZ});
     P::Mesh(world, q, "Pallet", MeshKind::Box, {0, 0.07f, 0}, {1.1f, 0.14f, 0.9f}, kWood, true);
     P::Mesh(world, q, "Tag", MeshKind::Box, {0, 0.08f, -0.46f}, {0.5f, 0.1f, 0.02f}, Templates::GoodsColor(k));
     auto& box = q.AddComponent<ItemBox>();
     box.myID = k;
     box.itemHeight = Templates::kBoxHeight + 0.04f;
-    box.maxItemCount.SetValue(3);
+    box.maxItemCount.SetValue(L::Station::kQueueCapacity);
     Node& column = world.NewNode("Column", &q);
-    column.SetLocalPosition({0, 0.14f, 0});
+    column.SetLocalPosition({0, L::Station::kQueueColumnHeight, 0});
     box.itemPoints.push_back(&column);
     s.SelfBoxField(k) = &box;
   }
   Node& queueYard = world.NewNode("QueueYard", &n);
-  queueYard.SetLocalPosition({0, 0, 2.9f});
-  queueYard.AddComponent<NavObstacle>().size = {5.2f, 1.0f, 1.2f};
+  queueYard.SetLocalPosition({0, 0, L::Station::kQueueZ});
+  queueYard.AddComponent<NavObstacle>().size = L::Station::kQueueYardSize;
   for (int k = 0; k < kGoodsKinds; ++k) s.StockField(k) = stock[static_cast<std::size_t>(k)];
 
   // The tape gauge above the tray: a dark bar, the green part from 0.7 on, a red marker.
   s.gaugeBase = &world.NewNode("TapeGauge", &n);
-  s.gaugeBase->SetLocalPosition({0, 2.0f, 1.2f});
-  P::Mesh(world, *s.gaugeBase, "Bar", MeshKind::Box, {0, 0, 0}, {2.0f, 0.18f, 0.04f}, kGaugeBack);
+  s.gaugeBase->SetLocalPosition(L::Station::kGauge);
+  constexpr float halfWidth = L::Station::kGaugeHalfWidth;
+  P::Mesh(world, *s.gaugeBase, "Bar", MeshKind::Box, {0, 0, 0}, {2.0f * halfWidth, 0.18f, 0.04f}, kGaugeBack);
   P::Mesh(world, *s.gaugeBase, "Good", MeshKind::Box, {0.7f, 0, -0.01f}, {0.6f, 0.2f, 0.04f}, kGaugeGood);
   s.gaugeLeft = &world.NewNode("Left", s.gaugeBase);
-  s.gaugeLeft->SetLocalPosition({-1.0f, 0, -0.05f});
+  s.gaugeLeft->SetLocalPosition({-halfWidth, 0, -0.05f});
   s.gaugeRight = &world.NewNode("Right", s.gaugeBase);
-  s.gaugeRight->SetLocalPosition({1.0f, 0, -0.05f});
+  s.gaugeRight->SetLocalPosition({halfWidth, 0, -0.05f});
   s.gaugePoint = &world.NewNode("Marker", s.gaugeBase);
-  s.gaugePoint->SetLocalPosition({-1.0f, 0, -0.05f});
+  s.gaugePoint->SetLocalPosition({-halfWidth, 0, -0.05f});
   P::Mesh(world, *s.gaugePoint, "Needle", MeshKind::Box, {0, 0, 0}, {0.08f, 0.42f, 0.06f}, kGaugeMarker);
   s.gaugeBase->SetActive(false);
 
-  const glm::vec3 at = BackYardScene::kStation;
-  s.vCam = &StationCamera(world, n, "StandCamera", at + glm::vec3(0, 6.2f, -3.6f), at + glm::vec3(0, 0.6f, 2.2f), 50);
-  s.exVCam = &StationCamera(world, n, "CloseUpCamera", at + glm::vec3(0, 3.6f, -2.2f), at + glm::vec3(0, 1.2f, 1.9f), 50);
+  const glm::vec3 at = L::Station::kPosition;
+  constexpr float fov = L::Station::kCameraFieldOfView;
+  s.vCam = &StationCamera(world, n, "StandCamera", at + L::Station::kStandCameraEye, at + L::Station::kStandCameraLook, fov);
+  s.exVCam = &StationCamera(world, n, "CloseUpCamera", at + L::Station::kCloseUpCameraEye,
+                            at + L::Station::kCloseUpCameraLook, fov);
   s.fullUI = fullNotice;
   return s;
 }
@@ -245,29 +245,26 @@ Unpacking& BuildStation(World& world, Node& root, const StockBoxes& stock, Node*
 
 Truck& BuildTruck(World& world, Node& root, const StockBoxes& stock, Unpacking& station, LevelValue* level) {
   Node& road = world.NewNode("TruckRoad", &root);
-  road.SetLocalPosition({0, 0, 14.0f});
+  road.SetLocalPosition({0, 0, L::Ground::kRoadZ});
   auto& animator = road.AddComponent<Animator>();
   // One round at clip speed 1: in from the east (cargo loaded on the way), 1.5 s at the station,
   // out to the west, a moment off screen. The truck plays it at 10 / its tuning value (0.5 at
   // level 0), so a round takes 16 game seconds then.
-  AnimationClip drive("Drive", 8.0f, true);
+  AnimationClip drive("Drive", L::TruckRoute::kClipLength, true);
   const auto pos = AnimationClip::Channel::LocalPosition;
-  drive.AddKey("Truck", pos, 0.0f, {24, 0, 0});
-  drive.AddKey("Truck", pos, 2.5f, {0, 0, 0});
-  drive.AddKey("Truck", pos, 4.0f, {0, 0, 0});
-  drive.AddKey("Truck", pos, 6.5f, {-24, 0, 0});
-  drive.AddKey("Truck", pos, 6.51f, {24, 0, 0});
-  drive.AddEvent(0.5f, "ItemInit");
-  drive.AddEvent(2.5f, "ItemAddStart");
+  for (const L::TruckRoute::Key& key : L::TruckRoute::kKeys) drive.AddKey("Truck", pos, key.time, {key.x, 0, 0});
+  drive.AddEvent(L::TruckRoute::kItemInitTime, "ItemInit");
+  drive.AddEvent(L::TruckRoute::kItemAddStartTime, "ItemAddStart");
   animator.AddClip(std::move(drive));
 
   Node& n = world.NewNode("Truck", &road);
-  n.SetLocalPosition({24, 0, 0});
+  n.SetLocalPosition({L::TruckRoute::kStartX, 0, 0});
   auto& truck = n.AddComponent<Truck>();
-  truck.itemHeight = 0.2f;
-  for (int i = 0; i < 3; ++i) {
+  truck.itemHeight = L::TruckRoute::kItemHeight;
+  for (int i = 0; i < kGoodsKinds; ++i) {
     Node& point = world.NewNode("ItemPoint" + std::to_string(i), &n);
-    point.SetLocalPosition({0.2f + 0.7f * static_cast<float>(i), 1.05f, 0});
+    point.SetLocalPosition(
+        {L::TruckRoute::kFirstBedPointX + L::TruckRoute::kBedPointSpacing * static_cast<float>(i), L::TruckRoute::kBedPointHeight, 0});
     truck.itemPoints.push_back(&point);
   }
   for (int k = 0; k < kGoodsKinds; ++k) {
@@ -278,7 +275,7 @@ Truck& BuildTruck(World& world, Node& root, const StockBoxes& stock, Unpacking& 
   truck.animator = AnimatorRef(&animator);
   truck.unpackTarget = &station;
   truck.Level = level;
-  truck.instantiateItemCount = 6;
+  truck.instantiateItemCount = L::TruckRoute::kPoolCopies;
 
   // The truck faces west (-x): cab in front, open bed behind.
   P::Mesh(world, n, "Chassis", MeshKind::Box, {0.0f, 0.55f, 0}, {4.4f, 0.3f, 1.9f}, kTyre, true);
@@ -307,7 +304,7 @@ Player& BuildPlayer(World& world, Node& root) {
   Node& n = world.NewNode("Player", &root);
   n.SetTag("Player");
   n.SetLayer(Layers::NameToLayer("Player"));
-  n.SetLocalPosition(BackYardScene::kPlayerStart);
+  n.SetLocalPosition(L::Player::kStart);
   auto& agent = n.AddComponent<NavMeshAgent>();
   agent.radius = 0.35f;
   agent.acceleration = 60.0f;
@@ -352,7 +349,7 @@ Player& BuildPlayer(World& world, Node& root) {
   player.modeNumber = property("Mode");
 
   Node& carried = world.NewNode("CarryBox", &n);
-  carried.SetLocalPosition({0, 0.95f, 0.5f});
+  carried.SetLocalPosition(L::Player::kCarryBox);
   auto& box = carried.AddComponent<ItemBox>();
   box.itemHeight = 0.3f;
   box.maxItemCount.SetValue(LevelDesigner::Instance().maxStackCount);
@@ -361,9 +358,9 @@ Player& BuildPlayer(World& world, Node& root) {
   player.myBox = &box;
 
   Node& homing = world.NewNode("HomingTarget", &n);
-  homing.SetLocalPosition({0, 1.2f, 0});
+  homing.SetLocalPosition(L::Player::kHomingTarget);
   player.homingTarget = &homing;
-  player.gaugeUIManager = &ShopHud::WorkerGauge(world, n, {0, 2.35f, 0});
+  player.gaugeUIManager = &ShopHud::WorkerGauge(world, n, L::Player::kGauge);
   return player;
 }
 
@@ -372,8 +369,8 @@ Player& BuildPlayer(World& world, Node& root) {
 void BuildCameras(World& world, Node& root, Node& player) {
   Node& eye = world.NewNode("Main Camera", &root);
   eye.SetTag(std::string(Camera::kMainCameraTag));
-  eye.SetLocalPosition(BackYardScene::kPlayerStart + BackYardScene::kFollowOffset);
-  eye.LookAt(BackYardScene::kPlayerStart + BackYardScene::kFollowLook);
+  eye.SetLocalPosition(L::Player::kStart + L::Player::kFollowOffset);
+  eye.LookAt(L::Player::kStart + L::Player::kFollowLook);
   auto& camera = eye.AddComponent<Camera>();
   camera.fieldOfView = 45.0f;
   camera.nearClipPlane = 0.3f;
@@ -386,8 +383,8 @@ void BuildCameras(World& world, Node& root, Node& player) {
   v.priority = 10;
   auto& rig = follow.AddComponent<FollowRig>();
   rig.target = Weak<Node>(&player);
-  rig.offset = BackYardScene::kFollowOffset;
-  rig.lookOffset = BackYardScene::kFollowLook;
+  rig.offset = L::Player::kFollowOffset;
+  rig.lookOffset = L::Player::kFollowLook;
   rig.smoothTime = 0.12f;
 
   Node& sun = world.NewNode("Sun", &root);
@@ -405,14 +402,13 @@ void BackYardScene::Build(World& world) {
 
   ShopHud hud = ShopHud::Build(world, root, *values.Get(LevelValues::CurrentMoney));
 
-  const glm::vec3 stockAt[] = {kStockA, kStockB, kStockC};
-  static_assert(std::size(stockAt) == kGoodsKinds);
   StockBoxes stock{};
-  for (int k = 0; k < kGoodsKinds; ++k) stock[static_cast<std::size_t>(k)] = &BuildStockBox(world, root, k, stockAt[k]);
-  // B and C stand ready for the purchase zones that will unlock them.
-  stock[1]->GetNode().SetActive(false);
-  stock[2]->GetNode().SetActive(false);
-  ItemShelves& shelfA = BuildShelf(world, root, 0, kShelfA);
+  for (int k = 0; k < kGoodsKinds; ++k) {
+    stock[static_cast<std::size_t>(k)] = &BuildStockBox(world, root, k, L::Stock::kPositions[k]);
+    // The later kinds stand ready for the purchase zones that will unlock them.
+    if (k >= L::Stock::kKindsOpenAtStart) stock[static_cast<std::size_t>(k)]->GetNode().SetActive(false);
+  }
+  ItemShelves& shelfA = BuildShelf(world, root, 0, L::Shelves::kShelfA);
 
   Unpacking& station = BuildStation(world, root, stock, hud.fullNotice);
   BuildTruck(world, root, stock, station, values.Get(LevelValues::TruckLevel));

@@ -2,7 +2,8 @@
 // where goods arrive and the shop front with the first shelf — built so the later shop grows
 // from it.
 //
-// Layout (metres; +X east/right on screen, +Z north/away from the camera, Y up):
+// Layout (metres; +X east/right on screen, +Z north/away from the camera, Y up; the numbers are
+// the tables of content/ShopLayout.h):
 //   road      z 12.5..15.5, north of the yard; the truck drives in from the east, stops at x = 0
 //             in front of the unpacking station and leaves to the west (clip "Drive", 16 s a
 //             round at truck level 0);
@@ -17,7 +18,6 @@
 //
 // Build(world) needs the world's systems (GameSession adds them) and the templates registered.
 #pragma once
-#include <glm/glm.hpp>
 #include <string_view>
 
 namespace cs {
@@ -27,19 +27,6 @@ class World;
 class BackYardScene {
  public:
   static constexpr std::string_view kName = "Shop";
-
-  static constexpr glm::vec3 kPlayerStart{2.5f, 0.0f, 3.5f};
-  static constexpr glm::vec3 kStation{0.0f, 0.0f, 7.5f};
-  static constexpr glm::vec3 kStockA{-5.5f, 0.0f, 7.5f};
-  static constexpr glm::vec3 kStockB{-5.5f, 0.0f, 4.5f};
-  static constexpr glm::vec3 kStockC{-5.5f, 0.0f, 1.5f};
-  static constexpr glm::vec3 kShelfA{-4.0f, 0.0f, -7.0f};
-  /// Where the player stands to work a stock box or the shelf (inside their areas, off their bodies).
-  static constexpr glm::vec3 kStockAStand{-3.95f, 0.0f, 7.5f};
-  static constexpr glm::vec3 kShelfAStand{-4.0f, 0.0f, -8.2f};
-  /// The camera's offset from the player, and the point ahead of the player it looks at (50° down).
-  static constexpr glm::vec3 kFollowOffset{0.0f, 14.0f, -9.3f};
-  static constexpr glm::vec3 kFollowLook{0.0f, 0.0f, 2.5f};
 
   static void Build(World& world);
 };

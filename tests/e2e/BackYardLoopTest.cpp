@@ -21,6 +21,7 @@
 #include "app/HeadlessRunner.h"
 #include "characters/Player.h"
 #include "content/BackYardScene.h"
+#include "content/ShopLayout.h"
 #include "content/Templates.h"
 #include "core/UIView.h"
 #include "goods/ItemBox.h"
@@ -154,7 +155,7 @@ TEST_F(BackYardLoop, BananasGoFromTheTruckToTheShelfThroughInputAlone) {
   ASSERT_EQ(Dump()["scene"], "Shop");
 
   // 1. Onto the station and through the invite second: the station game starts.
-  ASSERT_TRUE(Drag({BackYardScene::kStation}));
+  ASSERT_TRUE(Drag({ShopLayout::Station::kPosition}));
   Seconds(1.2f);
   {
     const auto d = Dump();
@@ -198,7 +199,7 @@ TEST_F(BackYardLoop, BananasGoFromTheTruckToTheShelfThroughInputAlone) {
   Seconds(0.6f);  // the camera blends back to the follow view
 
   // 5. To stock box A; standing there fills the carried box.
-  ASSERT_TRUE(Drag({{-1.5f, 0, 5.5f}, BackYardScene::kStockAStand}, 0.3f));
+  ASSERT_TRUE(Drag({{-1.5f, 0, 5.5f}, ShopLayout::Stock::kStandA}, 0.3f));
   ASSERT_TRUE(StepUntil([&] { return player->IsBoxMax() || Dump()["goods"]["0"]["stock"] == 0; }, 6.0f));
   Seconds(0.7f);  // the last piece's jump
   const auto beforeShelf = Dump();
@@ -207,7 +208,7 @@ TEST_F(BackYardLoop, BananasGoFromTheTruckToTheShelfThroughInputAlone) {
   EXPECT_EQ(beforeShelf["goods"]["0"]["carried"], carried);
 
   // 6. Through the doorway to shelf A; the shelf takes everything carried.
-  ASSERT_TRUE(Drag({{0, 0, 1.0f}, {0, 0, -4.0f}, BackYardScene::kShelfAStand}, 0.3f));
+  ASSERT_TRUE(Drag({{0, 0, 1.0f}, {0, 0, -4.0f}, ShopLayout::Shelves::kStandA}, 0.3f));
   Seconds(2.0f);
   const auto end = Dump();
   if (std::getenv("E2E_PRINT") != nullptr) std::printf("%s\n%s\n", end["goods"].dump().c_str(), std::to_string(world.Time()).c_str());

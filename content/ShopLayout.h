@@ -1,0 +1,139 @@
+// ShopLayout: where things stand in the shop scene, one table of named constants per area.
+// Metres; +X east (right on screen), +Z north (away from the camera), Y up. Positions of an
+// area's parts are local to the area's node unless they say otherwise. The look of the props
+// (mesh sizes and colours) stays with the builders in BackYardScene.cpp; what decides where a
+// worker walks, stands, is detected or is handed goods is here.
+#pragma once
+#include <glm/glm.hpp>
+
+#include "goods/GoodsKinds.h"
+
+namespace cs {
+
+struct ShopLayout {
+  /// Floors, the navigation floor, the road and the walls.
+  struct Ground {
+    static constexpr glm::vec3 kYardFloorCentre{0.0f, -0.05f, 4.9f};
+    static constexpr glm::vec3 kYardFloorSize{20.0f, 0.1f, 13.8f};
+    static constexpr glm::vec3 kShopFloorCentre{0.0f, -0.045f, -8.0f};
+    static constexpr glm::vec3 kShopFloorSize{20.0f, 0.1f, 12.0f};
+    static constexpr glm::vec3 kNavFloorCentre{0.0f, -0.05f, -1.1f};
+    static constexpr glm::vec3 kNavFloorSize{19.4f, 0.1f, 25.2f};
+    static constexpr float kRoadZ = 14.0f;
+    static constexpr float kRoadWidth = 3.2f;
+    /// An axis-aligned wall from (x0, z0) to (x1, z1); walls are carved from the navigation mesh.
+    struct Wall {
+      const char* name;
+      float x0, z0, x1, z1, height;
+    };
+    static constexpr float kWallThickness = 0.3f;
+    static constexpr Wall kWalls[] = {
+        {"WallWest", -10.0f, -14.0f, -10.0f, 11.8f, 1.2f},
+        {"WallEast", 10.0f, -14.0f, 10.0f, 11.8f, 1.2f},
+        {"WallSouth", -10.0f, -14.0f, 10.0f, -14.0f, 0.6f},
+        {"FenceNorthWest", -10.0f, 11.8f, -3.0f, 11.8f, 0.6f},
+        {"FenceNorthEast", 3.0f, 11.8f, 10.0f, 11.8f, 0.6f},
+        // The low wall between back yard and shop, with a doorway in the middle.
+        {"ShopWallWest", -10.0f, -2.0f, -1.6f, -2.0f, 0.9f},
+        {"ShopWallEast", 1.6f, -2.0f, 10.0f, -2.0f, 0.9f},
+    };
+  };
+
+  /// The back-yard stock boxes, one per goods kind.
+  struct Stock {
+    static constexpr glm::vec3 kPositions[kGoodsKinds] = {
+        {-5.5f, 0.0f, 7.5f}, {-5.5f, 0.0f, 4.5f}, {-5.5f, 0.0f, 1.5f}};
+    /// Kinds whose stock box is active from the start (the others wait for their purchase).
+    static constexpr int kKindsOpenAtStart = 1;
+    /// Where the player stands to take goods from stock box A (inside its area, off its body).
+    static constexpr glm::vec3 kStandA{-3.95f, 0.0f, 7.5f};
+    static constexpr glm::vec3 kTriggerCentre{0.0f, 1.0f, 0.0f};
+    static constexpr glm::vec3 kTriggerSize{3.2f, 2.0f, 3.2f};
+    static constexpr glm::vec3 kObstacleSize{1.4f, 0.6f, 1.4f};
+    /// Four item points at (±kPointOffset, kPointHeight, ±kPointOffset).
+    static constexpr float kPointOffset = 0.3f;
+    static constexpr float kPointHeight = 0.12f;
+    static constexpr float kItemHeight = 0.3f;
+    static constexpr glm::vec3 kEventArea{1.05f, 0.0f, 0.0f};
+    static constexpr glm::vec3 kCountLabel{0.0f, 1.9f, 0.0f};
+  };
+
+  /// The shop-front shelves.
+  struct Shelves {
+    static constexpr glm::vec3 kShelfA{-4.0f, 0.0f, -7.0f};
+    /// Where the player stands to fill shelf A.
+    static constexpr glm::vec3 kStandA{-4.0f, 0.0f, -8.2f};
+    static constexpr int kCapacity = 16;
+    /// kPointCount item points from x = kFirstPointX, kPointSpacing apart, at height kPointHeight.
+    static constexpr int kPointCount = 8;
+    static constexpr float kFirstPointX = -1.23f;
+    static constexpr float kPointSpacing = 0.35f;
+    static constexpr float kPointHeight = 0.95f;
+    static constexpr float kPointZ = -0.05f;
+    static constexpr float kItemHeight = 0.3f;
+    static constexpr glm::vec3 kTriggerCentre{0.0f, 1.0f, 0.0f};
+    static constexpr glm::vec3 kTriggerSize{3.8f, 2.0f, 3.2f};
+    static constexpr glm::vec3 kObstacleSize{3.0f, 1.8f, 0.7f};
+    static constexpr glm::vec3 kCountLabel{0.0f, 2.4f, 0.0f};
+  };
+
+  /// The unpacking station: its table and tray to the north, the queues behind them.
+  struct Station {
+    static constexpr glm::vec3 kPosition{0.0f, 0.0f, 7.5f};
+    static constexpr glm::vec3 kTriggerCentre{0.0f, 1.0f, 0.0f};
+    static constexpr glm::vec3 kTriggerSize{2.2f, 2.0f, 2.2f};
+    static constexpr glm::vec3 kEntryPoint{0.0f, 0.0f, -0.6f};
+    static constexpr glm::vec3 kTableCentre{0.0f, 0.45f, 1.35f};
+    static constexpr glm::vec3 kTableSize{2.0f, 0.9f, 0.9f};
+    static constexpr glm::vec3 kTray{0.0f, 0.9f, 1.35f};
+    /// Queue k stands at x = kFirstQueueX + k × kQueueSpacing, z = kQueueZ.
+    static constexpr float kFirstQueueX = -1.6f;
+    static constexpr float kQueueSpacing = 1.6f;
+    static constexpr float kQueueZ = 2.9f;
+    static constexpr int kQueueCapacity = 3;
+    static constexpr float kQueueColumnHeight = 0.14f;
+    static constexpr glm::vec3 kQueueYardSize{5.2f, 1.0f, 1.2f};
+    /// The tape gauge above the tray; its marker runs between ±kGaugeHalfWidth.
+    static constexpr glm::vec3 kGauge{0.0f, 2.0f, 1.2f};
+    static constexpr float kGaugeHalfWidth = 1.0f;
+    /// The station's cameras, as offsets from kPosition (eye and the point looked at).
+    static constexpr glm::vec3 kStandCameraEye{0.0f, 6.2f, -3.6f};
+    static constexpr glm::vec3 kStandCameraLook{0.0f, 0.6f, 2.2f};
+    static constexpr glm::vec3 kCloseUpCameraEye{0.0f, 3.6f, -2.2f};
+    static constexpr glm::vec3 kCloseUpCameraLook{0.0f, 1.2f, 1.9f};
+    static constexpr float kCameraFieldOfView = 50.0f;
+  };
+
+  /// The truck's round on the road: in from the east, a stop in front of the station, out west.
+  struct TruckRoute {
+    /// Clip length at speed 1 and the keys of the truck's local x along the road.
+    static constexpr float kClipLength = 8.0f;
+    struct Key {
+      float time, x;
+    };
+    static constexpr Key kKeys[] = {{0.0f, 24.0f}, {2.5f, 0.0f}, {4.0f, 0.0f}, {6.5f, -24.0f}, {6.51f, 24.0f}};
+    /// When the cargo is loaded (on the way in) and when the truck stands at the station.
+    static constexpr float kItemInitTime = 0.5f;
+    static constexpr float kItemAddStartTime = 2.5f;
+    static constexpr float kStartX = 24.0f;
+    /// kGoodsKinds bed points from x = kFirstBedPointX, kBedPointSpacing apart.
+    static constexpr float kFirstBedPointX = 0.2f;
+    static constexpr float kBedPointSpacing = 0.7f;
+    static constexpr float kBedPointHeight = 1.05f;
+    static constexpr float kItemHeight = 0.2f;
+    static constexpr int kPoolCopies = 6;
+  };
+
+  /// The player and the camera that follows it.
+  struct Player {
+    static constexpr glm::vec3 kStart{2.5f, 0.0f, 3.5f};
+    static constexpr glm::vec3 kCarryBox{0.0f, 0.95f, 0.5f};
+    static constexpr glm::vec3 kHomingTarget{0.0f, 1.2f, 0.0f};
+    static constexpr glm::vec3 kGauge{0.0f, 2.35f, 0.0f};
+    /// The camera's offset from the player, and the point ahead of the player it looks at (50° down).
+    static constexpr glm::vec3 kFollowOffset{0.0f, 14.0f, -9.3f};
+    static constexpr glm::vec3 kFollowLook{0.0f, 0.0f, 2.5f};
+  };
+};
+
+}  // namespace cs
