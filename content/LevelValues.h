@@ -33,6 +33,35 @@ class LevelValues {
     TruckLevel,
     BoxStockCount,
     CustomerCount,
+    // Staff: work level (below 0: not hired) and walking-speed level of each staff member.
+    BackWorker1Work,
+    BackWorker1Speed,
+    BackWorker2Work,
+    BackWorker2Speed,
+    BackWorker3Work,
+    BackWorker3Speed,
+    FrontWorker1Work,
+    FrontWorker1Speed,
+    FrontWorker2Work,
+    FrontWorker2Speed,
+    // Additions: bought flag (0 not bought, 1 bought) and remaining price of each purchase zone.
+    ShelfBActive,
+    ShelfBPrice,
+    ShelfCActive,
+    ShelfCPrice,
+    Register2Active,
+    Register2Price,
+    Register3Active,
+    Register3Price,
+    ShelfA2Active,
+    ShelfA2Price,
+    PlantsActive,
+    PlantsPrice,
+    ShopExtensionActive,
+    ShopExtensionPrice,
+    // Flags the shopper-count tuner counts: -1 until the addition is bought, 0 after.
+    PlantsShoppers,
+    ShopExtensionShoppers,
     Count
   };
 

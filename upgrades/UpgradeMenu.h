@@ -7,8 +7,8 @@
 // SetViewEnable(true); the game root locks it for the length of a station game). Both the open
 // and the close button toggle the panel. A tab brings its page to the front by moving it to
 // sibling position 2 among its parent's children (later siblings draw and hit above), so the
-// pages' common parent holds the two pages after two other children (the panel's background and
-// the tab row, say).
+// pages' common parent holds exactly three children — one other (the pages' background, say) and
+// the two pages — and the chosen page becomes the last, drawn over the other.
 //
 // Badges: `exclamationMarket` is shown while any market button's IsAnyActive holds,
 // `exclamationWorker` likewise for the worker page, and every node of `exclamationsAny` while

@@ -108,14 +108,22 @@ Button* UISystem::ButtonAt(const World& world, glm::vec2 screen) {
   return hit.node != nullptr ? ButtonOf(hit) : nullptr;
 }
 
+void UISystem::SetPressed(Button* button) {
+  Button* old = _pressed.Get();
+  if (old == button) return;
+  if (old != nullptr) old->SetPressed(false);
+  _pressed = Weak<Button>(button);
+  if (button != nullptr) button->SetPressed(true);
+}
+
 void UISystem::Press(Button* button) {
-  _pressed = (button != nullptr && button->IsInteractable()) ? button : nullptr;
+  SetPressed((button != nullptr && button->IsInteractable()) ? button : nullptr);
   _pressStartedOverUI = _pointerOverUI;
 }
 
 void UISystem::Release(Button* button) {
   Button* pressed = _pressed.Get();
-  _pressed.Reset();
+  SetPressed(nullptr);
   if (pressed != nullptr && pressed == button && pressed->IsInteractable()) pressed->Click();
 }
 
@@ -127,7 +135,7 @@ void UISystem::OnFrameStart(World& world) {
   if (!down && !held && !up) {
     _pointerOverUI = false;
     _pressStartedOverUI = false;
-    _pressed.Reset();
+    SetPressed(nullptr);
     return;
   }
   const Hit hit = HitTest(world, input.PointerPosition());

@@ -2,7 +2,7 @@
 //
 // Taps. At the start of every frame, after the Input system has taken its snapshot (add the
 // UISystem after the Input), the system hit tests the pointer when it is pressed, held or released
-// in that frame. A press remembers the button under it; a release over that same button clicks it
+// in that frame. A press remembers the button under it (and holds it pressed, Button::IsPressed); a release over that same button clicks it
 // (Button::Click) — a standard press-release tap, also when both happen in one frame. The button
 // must be interactable and live at both ends; releasing elsewhere, or over another button, clicks
 // nothing. When a release and a new press arrive in one frame the release is handled first; the
@@ -72,6 +72,7 @@ class UISystem final : public WorldSystem {
  private:
   void EnsureScanned(const World& world);
   static Button* ButtonOf(const Hit& hit);
+  void SetPressed(Button* button);
   void Press(Button* button);
   void Release(Button* button);
 

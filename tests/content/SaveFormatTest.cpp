@@ -27,6 +27,32 @@ constexpr SavedKey kSaveFormat[] = {
     {LevelValues::TutorialFlag, "TutorialFlag_id2", 0},   {LevelValues::CustomerPriceRate, "CustomerPriceRate_id3", 0},
     {LevelValues::TruckLevel, "TruckLevel_id4", 0},       {LevelValues::BoxStockCount, "BoxStockCount_id5", 0},
     {LevelValues::CustomerCount, "CustomerCount_id6", 0},
+    {LevelValues::BackWorker1Work, "BackWorker1Work_id7", -1},
+    {LevelValues::BackWorker1Speed, "BackWorker1Speed_id8", 0},
+    {LevelValues::BackWorker2Work, "BackWorker2Work_id9", -1},
+    {LevelValues::BackWorker2Speed, "BackWorker2Speed_id10", 0},
+    {LevelValues::BackWorker3Work, "BackWorker3Work_id11", -1},
+    {LevelValues::BackWorker3Speed, "BackWorker3Speed_id12", 0},
+    {LevelValues::FrontWorker1Work, "FrontWorker1Work_id13", -1},
+    {LevelValues::FrontWorker1Speed, "FrontWorker1Speed_id14", 0},
+    {LevelValues::FrontWorker2Work, "FrontWorker2Work_id15", -1},
+    {LevelValues::FrontWorker2Speed, "FrontWorker2Speed_id16", 0},
+    {LevelValues::ShelfBActive, "ShelfBActive_id17", 0},
+    {LevelValues::ShelfBPrice, "ShelfBPrice_ExWait_10_id18", 400},
+    {LevelValues::ShelfCActive, "ShelfCActive_id19", 0},
+    {LevelValues::ShelfCPrice, "ShelfCPrice_ExWait_10_id20", 1200},
+    {LevelValues::Register2Active, "Register2Active_id21", 0},
+    {LevelValues::Register2Price, "Register2Price_ExWait_10_id22", 800},
+    {LevelValues::Register3Active, "Register3Active_id23", 0},
+    {LevelValues::Register3Price, "Register3Price_ExWait_10_id24", 2500},
+    {LevelValues::ShelfA2Active, "ShelfA2Active_id25", 0},
+    {LevelValues::ShelfA2Price, "ShelfA2Price_ExWait_10_id26", 600},
+    {LevelValues::PlantsActive, "PlantsActive_id27", 0},
+    {LevelValues::PlantsPrice, "PlantsPrice_ExWait_10_id28", 300},
+    {LevelValues::ShopExtensionActive, "ShopExtensionActive_id29", 0},
+    {LevelValues::ShopExtensionPrice, "ShopExtensionPrice_ExWait_10_id30", 1500},
+    {LevelValues::PlantsShoppers, "PlantsShoppers_id31", -1},
+    {LevelValues::ShopExtensionShoppers, "ShopExtensionShoppers_id32", -1},
 };
 
 using SaveFormatTest = test::ProgressionTest;
@@ -45,7 +71,8 @@ TEST_F(SaveFormatTest, EveryEntryKeepsItsKeyAndDefaultInItsPlace) {
 TEST_F(SaveFormatTest, TheBuiltValuesReadAndWriteExactlyTheseKeys) {
   // A returning player's store: each entry finds its own number under its key (distinct numbers,
   // within the tuning table's range for the upgrade levels, which are clamped into it).
-  constexpr int kSaved[] = {100, 101, 102, 7, 2, 5, 11};
+  constexpr int kSaved[] = {100, 101, 102, 7, 2, 5, 11, 3, 4, 0, 1, -1, 2, 5, 6, 7, 8,
+                            1, 390, 0, 1100, 1, 0, 0, 2400, 1, 0, 1, 0, 0, 1500, 0, -1};
   static_assert(std::size(kSaved) == std::size(kSaveFormat));
   for (std::size_t position = 0; position < std::size(kSaveFormat); ++position) {
     store->SetInt(kSaveFormat[position].key, kSaved[position]);

@@ -258,3 +258,42 @@ TEST_F(UIButtonTest, FaceCameraCanvasesTurnWithTheCamera) {
 
 }  // namespace
 }  // namespace cs
+
+namespace cs {
+namespace {
+
+TEST_F(UIButtonTest, AHeldButtonShrinksUntilThePressEnds) {
+  Button& a = MakeButton("a", Root(), {{0, 0}, {200, 200}});
+  MakeButton("b", Root(), {{400, 0}, {200, 200}});
+  a.GetNode().SetLocalScale({2, 2, 1});
+  input->QueuePointerDown({100, 100});
+  world.Step(kDt);
+  EXPECT_TRUE(a.IsPressed());
+  EXPECT_FLOAT_EQ(a.GetNode().LocalScale().x, 2.0f * a.pressedScale);
+  input->QueuePointerMove({500, 100});
+  world.Step(kDt);
+  EXPECT_TRUE(a.IsPressed()) << "held until the release, wherever the pointer is";
+  input->QueuePointerUp({500, 100});
+  world.Step(kDt);
+  EXPECT_FALSE(a.IsPressed());
+  EXPECT_EQ(a.GetNode().LocalScale(), glm::vec3(2, 2, 1));
+  EXPECT_TRUE(TakeClicks().empty());
+
+  // A tap: the scale is back before the click runs.
+  glm::vec3 atClick{0};
+  a.onClick.Add([&] { atClick = a.GetNode().LocalScale(); });
+  Tap({100, 100});
+  EXPECT_EQ(atClick, glm::vec3(2, 2, 1));
+  EXPECT_EQ(TakeClicks(), Names{"a"});
+
+  // Hidden while held: the press ends with it.
+  input->QueuePointerDown({100, 100});
+  world.Step(kDt);
+  ASSERT_TRUE(a.IsPressed());
+  a.GetNode().SetActive(false);
+  EXPECT_FALSE(a.IsPressed());
+  EXPECT_EQ(a.GetNode().LocalScale(), glm::vec3(2, 2, 1));
+}
+
+}  // namespace
+}  // namespace cs

@@ -66,17 +66,19 @@ class MenuTest : public UpgradeScene {
     return o;
   }
 
-  /// The menu: open button, panel (background, tab row, market page, worker page), badges.
+  /// The menu: open button, panel (tab row, and the pages' holder: background, market page, worker
+  /// page), badges.
   UpgradeMenu& MakeMenu() {
     Node& ui = UI("MenuUI", *levels);
     menu = &ui.AddComponent<UpgradeMenu>();
     menu->enableButton = &UI("OpenButton", ui).AddComponent<Button>();
     panel = &UI("Panel", ui);
     menu->upGradeBaseObject = panel;
-    UI("Background", *panel);
     Node& tabs = UI("Tabs", *panel);
-    market = &UI("MarketPage", *panel);
-    worker = &UI("WorkerPage", *panel);
+    Node& pages = UI("Pages", *panel);
+    UI("Background", pages);
+    market = &UI("MarketPage", pages);
+    worker = &UI("WorkerPage", pages);
     menu->marketMenu = market;
     menu->workerMenu = worker;
     menu->marketTab = &UI("MarketTab", tabs).AddComponent<Button>();
@@ -295,17 +297,16 @@ TEST_F(MenuTest, OpenCloseLockAndTabs) {
   EXPECT_FALSE(panel->ActiveSelf());
   EXPECT_TRUE(open.ActiveSelf());
 
-  ASSERT_EQ(worker->SiblingIndex(), 3);
+  ASSERT_EQ(worker->SiblingIndex(), 2) << "the worker page starts on top";
   menu->marketTab->Click();
-  EXPECT_EQ(market->SiblingIndex(), 2);
-  EXPECT_EQ(worker->SiblingIndex(), 3) << "still on top";
+  EXPECT_EQ(market->SiblingIndex(), 2) << "last: drawn and hit above the other";
+  EXPECT_EQ(worker->SiblingIndex(), 1);
+  menu->marketTab->Click();
+  EXPECT_EQ(market->SiblingIndex(), 2) << "the same tab again changes nothing";
+  EXPECT_EQ(worker->SiblingIndex(), 1);
   menu->workerTab->Click();
   EXPECT_EQ(worker->SiblingIndex(), 2);
-  EXPECT_EQ(market->SiblingIndex(), 3) << "the market page is on top now";
-  menu->marketTab->Click();
-  menu->marketTab->Click();
-  EXPECT_EQ(market->SiblingIndex(), 2);
-  EXPECT_EQ(worker->SiblingIndex(), 3);
+  EXPECT_EQ(market->SiblingIndex(), 1);
 }
 
 TEST_F(MenuTest, AButtonWithoutALevelStaysInert) {
