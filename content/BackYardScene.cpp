@@ -373,6 +373,7 @@ void BuildCameras(World& world, Node& root, Node& player) {
   eye.LookAt(L::Player::kStart + L::Player::kFollowLook);
   auto& camera = eye.AddComponent<Camera>();
   camera.fieldOfView = 45.0f;
+  camera.fitAspect = L::Player::kFitAspect;
   camera.nearClipPlane = 0.3f;
   camera.farClipPlane = 150.0f;
   camera.backgroundColor = {0.60f, 0.78f, 0.92f, 1};
@@ -386,6 +387,8 @@ void BuildCameras(World& world, Node& root, Node& player) {
   rig.offset = L::Player::kFollowOffset;
   rig.lookOffset = L::Player::kFollowLook;
   rig.smoothTime = 0.12f;
+  rig.lookAhead = L::Player::kLookAhead;
+  rig.maxLookAhead = L::Player::kMaxLookAhead;
 
   Node& sun = world.NewNode("Sun", &root);
   sun.SetLocalEulerAngles({55.0f, -35.0f, 0.0f});

@@ -133,6 +133,13 @@ struct ShopLayout {
     /// The camera's offset from the player, and the point ahead of the player it looks at (50° down).
     static constexpr glm::vec3 kFollowOffset{0.0f, 14.0f, -9.3f};
     static constexpr glm::vec3 kFollowLook{0.0f, 0.0f, 2.5f};
+    /// How far ahead of the walking player the camera looks: its velocity times kLookAhead
+    /// seconds, at most kMaxLookAhead metres (walking to the shelf means walking towards the
+    /// camera, where the view reaches least far).
+    static constexpr float kLookAhead = 0.6f;
+    static constexpr float kMaxLookAhead = 3.5f;
+    /// The shape the cameras are framed for: narrower windows (a phone upright) keep its width.
+    static constexpr float kFitAspect = 16.0f / 9.0f;
   };
 };
 

@@ -31,6 +31,7 @@ void TitleScene::Build(World& world) {
   eye.LookAt({0, 0.4f, 0.5f});
   auto& camera = eye.AddComponent<Camera>();
   camera.fieldOfView = 40.0f;
+  camera.fitAspect = 16.0f / 9.0f;  // an upright phone sees the whole counter
   camera.backgroundColor = {0.98f, 0.80f, 0.42f, 1};
   Node& sun = world.NewNode("Sun", &root);
   sun.SetLocalEulerAngles({50.0f, -30.0f, 0.0f});

@@ -33,7 +33,7 @@ CameraView MainCameraView(const World& world, float aspect) {
   // The camera's own view, so picking through Camera::ScreenPointToRay matches the picture; the
   // projection takes the aspect of the target drawn into (a screenshot may differ from the window).
   const Node& node = camera->GetNode();
-  CameraView v = CameraView::FromPose(node.Position(), node.Rotation(), camera->fieldOfView, aspect,
+  CameraView v = CameraView::FromPose(node.Position(), node.Rotation(), camera->FieldOfViewAt(aspect), aspect,
                                       camera->nearClipPlane, camera->farClipPlane);
   v.view = camera->ViewMatrix();
   v.cullingMask = static_cast<std::uint32_t>(camera->cullingMask);

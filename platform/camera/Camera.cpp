@@ -11,6 +11,9 @@
 namespace cs {
 
 namespace {
+// A fitted view never opens past this (a window a few pixels wide would otherwise reach 180°).
+constexpr float kMaxFieldOfView = 170.0f;
+
 // Keeps the perspective divide finite for points on the camera plane.
 float SafeW(float w) {
   constexpr float kMin = 1e-6f;
@@ -63,6 +66,13 @@ float Camera::Aspect() const {
   return size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1.0f;
 }
 
+float Camera::FieldOfViewAt(float aspect) const {
+  if (!(fitAspect > 0.0f) || !(aspect > 0.0f) || aspect >= fitAspect) return fieldOfView;
+  // Same horizontal half-angle: tan(h) = tan(v / 2) * fitAspect = tan(v' / 2) * aspect.
+  const float halfTan = std::tan(glm::radians(fieldOfView) * 0.5f) * fitAspect / aspect;
+  return std::min(glm::degrees(2.0f * std::atan(halfTan)), kMaxFieldOfView);
+}
+
 bool Camera::IsLayerVisible(int layer) const {
   if (layer < 0 || layer > 31) return false;
   return (static_cast<unsigned>(cullingMask) >> layer & 1u) != 0;
@@ -75,7 +85,8 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+  const float aspect = Aspect();
+  return glm::perspectiveLH_NO(glm::radians(FieldOfViewAt(aspect)), aspect, nearClipPlane, farClipPlane);
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
@@ -91,9 +102,10 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
   // Undo the projection at the given view depth: x_ndc = x_view * f / (aspect * z).
-  const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+  const float aspect = Aspect();
+  const float tanHalf = std::tan(glm::radians(FieldOfViewAt(aspect)) * 0.5f);
   const float z = viewport.z;
-  const glm::vec4 view((viewport.x * 2.0f - 1.0f) * z * tanHalf * Aspect(), (viewport.y * 2.0f - 1.0f) * z * tanHalf,
+  const glm::vec4 view((viewport.x * 2.0f - 1.0f) * z * tanHalf * aspect, (viewport.y * 2.0f - 1.0f) * z * tanHalf,
                        z, 1.0f);
   return glm::vec3(glm::inverse(ViewMatrix()) * view);
 }

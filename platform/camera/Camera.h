@@ -17,6 +17,13 @@
 // the lookup walks the system's short list of live cameras; without one it is the scene tree's
 // order and the lookup walks the whole tree (slower; every game world has a CameraSystem).
 //
+// Aspect fit. `fieldOfView` is the vertical field of view of a picture at `fitAspect` (width /
+// height) or wider. A picture narrower than `fitAspect` (a phone held upright) keeps the horizontal
+// field of view that `fieldOfView` gives at `fitAspect` and opens up vertically, so it shows at
+// least what the reference shape shows across instead of a sliver of it. `fitAspect` 0 keeps the
+// vertical field of view at every aspect. FieldOfViewAt gives the vertical angle used for an
+// aspect; the projection, the conversions and the renderer all use it.
+//
 // The view and projection matrices are the left-handed ones with GL clip depth (-1..1).
 #pragma once
 #include <glm/glm.hpp>
@@ -34,7 +41,9 @@ class Camera final : public Component {
  public:
   static constexpr std::string_view kMainCameraTag = "MainCamera";
 
-  float fieldOfView = 60.0f;  ///< vertical, degrees
+  float fieldOfView = 60.0f;  ///< vertical, degrees, at `fitAspect` or wider
+  /// Below this aspect (width / height) the horizontal field of view is kept; 0: never.
+  float fitAspect = 0.0f;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   /// Bit i set: layer i is drawn. All layers by default.
@@ -53,6 +62,8 @@ class Camera final : public Component {
   /// The pixel size used when the world has no Input system.
   void SetPixelSize(glm::ivec2 size) { _pixelSize = size; }
   float Aspect() const;
+  /// The vertical field of view (degrees) of a picture of that aspect.
+  float FieldOfViewAt(float aspect) const;
   bool IsLayerVisible(int layer) const;
 
   glm::mat4 ViewMatrix() const;

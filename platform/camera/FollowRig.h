@@ -10,6 +10,12 @@
 // game time), independent of the frame rate; 0 is rigid. The first step after the rig is enabled
 // snaps to the target, so the view does not swoop in from wherever the node was placed.
 // Aim: with `lookAtTarget` the node turns to face target position + `lookOffset` every step.
+//
+// Look-ahead: with `lookAhead` > 0 the rig leads a moving target, so the view shows where it is
+// going: the lead is the target's ground velocity (measured from its movement between steps)
+// times `lookAhead` seconds, at most `maxLookAhead` metres, eased in and out over
+// `lookAheadSmoothTime`; position and aim both move by it. A target standing still has no lead
+// once the easing has settled; a snap drops the lead.
 #pragma once
 #include <glm/glm.hpp>
 
@@ -25,9 +31,14 @@ class FollowRig final : public Component {
   bool lookAtTarget = true;
   glm::vec3 lookOffset{0.0f, 1.0f, 0.0f};
   float smoothTime = 0.0f;
+  float lookAhead = 0.0f;
+  float maxLookAhead = 4.0f;
+  float lookAheadSmoothTime = 0.35f;
 
   /// Where the rig wants its node this frame (the node's position when there is no target).
   glm::vec3 DesiredPosition() const;
+  /// The current lead ahead of the target (world metres, on the ground plane).
+  glm::vec3 Lead() const { return _lead; }
   /// Jumps to the desired pose now.
   void Snap();
   /// One frame of following; `dt` in scaled seconds. Called by the CameraSystem.
@@ -38,7 +49,10 @@ class FollowRig final : public Component {
 
  private:
   void Aim();
+  void UpdateLead(float dt);
   bool _snapNext = true;
+  glm::vec3 _lead{0.0f};
+  glm::vec3 _lastTargetPosition{0.0f};
 };
 
 }  // namespace cs

@@ -100,6 +100,41 @@ TEST_F(CameraTest, CullingMaskSelectsLayers) {
   EXPECT_FALSE(camera->IsLayerVisible(32));
 }
 
+// A portrait screen shows at least what the reference landscape shape shows across: the points at
+// the left and right edges of a 1280 x 720 picture stay on screen at any narrower shape, while the
+// reference shape and wider ones keep the vertical field of view as set.
+TEST_F(CameraTest, NarrowPicturesKeepTheHorizontalViewOfTheFitAspect) {
+  camera->fieldOfView = 45.0f;
+  camera->fitAspect = 16.0f / 9.0f;
+  Input& input = *world.GetSystem<Input>();
+  glm::vec3 edges[2];
+  int i = 0;
+  for (float x : {0.0f, 1.0f}) edges[i++] = camera->ViewportToWorldPoint({x, 0.5f, 12.0f});
+
+  struct Case {
+    glm::ivec2 size;
+    bool keepsVertical;
+  };
+  for (const Case& c : {Case{{1280, 720}, true}, Case{{2560, 720}, true}, Case{{1080, 1920}, false},
+                        Case{{720, 1280}, false}, Case{{1000, 1000}, false}}) {
+    input.SetScreenSize(c.size);
+    const float aspect = static_cast<float>(c.size.x) / static_cast<float>(c.size.y);
+    if (c.keepsVertical) {
+      EXPECT_FLOAT_EQ(camera->FieldOfViewAt(aspect), 45.0f) << c.size.x << "x" << c.size.y;
+    } else {
+      EXPECT_GT(camera->FieldOfViewAt(aspect), 45.0f) << c.size.x << "x" << c.size.y;
+      EXPECT_NEAR(camera->WorldToViewportPoint(edges[0]).x, 0.0f, 1e-3f) << c.size.x << "x" << c.size.y;
+      EXPECT_NEAR(camera->WorldToViewportPoint(edges[1]).x, 1.0f, 1e-3f) << c.size.x << "x" << c.size.y;
+    }
+    // Picking and drawing agree at every shape.
+    const glm::vec3 p = camera->ScreenToWorldPoint({100.0f, 200.0f, 9.0f});
+    EXPECT_TRUE(Near(camera->WorldToScreenPoint(p), {100.0f, 200.0f, 9.0f}, 2e-3f));
+  }
+
+  camera->fitAspect = 0.0f;
+  EXPECT_FLOAT_EQ(camera->FieldOfViewAt(1080.0f / 1920.0f), 45.0f) << "no fit: vertical at every shape";
+}
+
 // The lookup is the same with and without a CameraSystem; only its cost differs.
 class MainCameraTest : public ::testing::TestWithParam<bool> {};
 

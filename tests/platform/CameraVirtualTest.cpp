@@ -176,5 +176,33 @@ TEST_F(VirtualCameraTest, FollowRigSnapsOnEnableThenFollowsWithSmoothing) {
   EXPECT_TRUE(Near(rigNode.Forward(), glm::normalize(glm::vec3(0, -8, 7)), 1e-3f)) << "aims at the target";
 }
 
+// Walking, the view leads the walker by velocity x lookAhead (capped), and comes back once it stops.
+TEST_F(VirtualCameraTest, FollowRigLooksAheadInTheWalkingDirection) {
+  Node& player = world.CreateNode("player");
+  Node& rigNode = world.NewNode("rig");
+  auto& rig = rigNode.AddComponent<FollowRig>();
+  rig.target = &player;
+  rig.offset = {0, 9, -7};
+  rig.lookAhead = 0.5f;
+  rig.maxLookAhead = 3.0f;
+  rig.lookAheadSmoothTime = 0.2f;
+  world.Spawn(rigNode);
+  world.Step(kDt);
+
+  struct Case {
+    glm::vec3 velocity;
+    glm::vec3 lead;
+  };
+  for (const Case& c : {Case{{0, 0, -4}, {0, 0, -2}}, Case{{3, 0, 0}, {1.5f, 0, 0}}, Case{{0, 0, 20}, {0, 0, 3}},
+                        Case{{0, 0, 0}, {0, 0, 0}}}) {
+    for (int i = 0; i < 120; ++i) {
+      player.SetPosition(player.Position() + c.velocity * kDt);
+      world.Step(kDt);
+    }
+    EXPECT_TRUE(Near(rig.Lead(), c.lead, 1e-2f)) << "walking at " << c.velocity.x << ", " << c.velocity.z;
+    EXPECT_TRUE(Near(rigNode.Position(), player.Position() + c.lead + rig.offset, 1e-2f));
+  }
+}
+
 }  // namespace
 }  // namespace cs
