@@ -1,5 +1,6 @@
-// Navigation: building a shop-sized mesh, a path query across it, and the crowd phase of a
-// frame with 60 agents walking, with the heap allocations of a steady-state frame counted.
+// Navigation: building a shop-sized mesh, a path query across it, the crowd phase of a frame
+// with 60 agents walking, and an agent steered every frame as the player is, with the heap
+// allocations of a steady-state frame counted.
 //
 // The shop is a 30 × 30 m floor with 20 obstacles: four rows of shelves, registers, the
 // unpacking table, stock boxes and two wall pieces, laid out like the game's shop.
@@ -122,6 +123,50 @@ void BM_CrowdFrameSixtyAgents(benchmark::State& state) {
   state.counters["walking"] = static_cast<double>(walking) / frames;
 }
 BENCHMARK(BM_CrowdFrameSixtyAgents)->Unit(benchmark::kMicrosecond);
+
+// One frame of an agent steered as the player is: its destination is set every frame, at its own
+// feet while it stands (argument 0) or a short way ahead while it walks (argument 1), on the shop's
+// mesh; `metres` counts how far it walked per frame.
+void BM_SteerEveryFrame(benchmark::State& state) {
+  cs::World world;
+  auto& nav = world.AddSystem<cs::NavigationSystem>(world);
+  BuildShop(world);
+  nav.Build();
+  cs::Node& player = world.CreateNode("player");
+  player.SetPosition({12, 0, -12});
+  auto& agent = player.AddComponent<cs::NavMeshAgent>();
+  agent.speed = 9.0f;
+  const bool walking = state.range(0) != 0;
+  // Walks a loop of the open aisle east of the shelves and the registers.
+  const glm::vec3 loop[] = {{12, 0, -12}, {12, 0, 10}, {6, 0, 10}, {6, 0, -12}};
+  std::size_t leg = 0;
+  const auto steer = [&] {
+    glm::vec3 ahead(0.0f);
+    if (walking) {
+      const glm::vec3 to = loop[leg] - player.Position();
+      if (glm::length(glm::vec2(to.x, to.z)) < 1.0f) leg = (leg + 1) % std::size(loop);
+      const glm::vec3 d = loop[leg] - player.Position();
+      ahead = 1.5f * glm::normalize(glm::vec3(d.x, 0, d.z));
+    }
+    agent.SetDestination(player.Position() + ahead);
+  };
+  for (int i = 0; i < 60; ++i) {
+    steer();
+    world.Step(1.0f / 60.0f);
+  }
+  const std::uint64_t before = cs::bench::AllocationCount();
+  double metres = 0;
+  for (auto _ : state) {
+    const glm::vec3 from = player.Position();
+    steer();
+    world.Step(1.0f / 60.0f);
+    metres += glm::distance(from, player.Position());
+  }
+  state.counters["metres_per_frame"] = metres / static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(cs::bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SteerEveryFrame)->ArgName("walking")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

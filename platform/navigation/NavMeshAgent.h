@@ -43,7 +43,9 @@ class NavMeshAgent final : public Component {
 
   /// Finds a path to `target` (to the nearest reachable mesh point when `target` is off the mesh
   /// or cut off) and starts walking it. Returns false, changing nothing, when the agent is not on
-  /// the mesh or no mesh lies within NavMeshSettings::destinationExtents of `target`.
+  /// the mesh or no mesh lies within NavMeshSettings::destinationExtents of `target`. Asking again
+  /// for the destination the agent walks to, or stands at, keeps the path it has and searches
+  /// nothing, so it can be called every frame.
   bool SetDestination(const glm::vec3& target);
   /// Where the agent walks to: the mesh point chosen for the last accepted destination (its own
   /// position before any).
@@ -86,6 +88,10 @@ class NavMeshAgent final : public Component {
   bool _hasPath = false;
   bool _wasStopped = false;
   bool _finalApproach = false;  // within reach of the goal: walks straight in
+  // The last destination asked for, while the agent still walks to it or stands where it arrived
+  // from it: asking for it again changes nothing, so it is not looked up again.
+  glm::vec3 _requested{0.0f};
+  bool _requestCurrent = false;
   // Parameters as last handed to the crowd, to notice field changes.
   float _pushedSpeed = -1, _pushedAcceleration = -1, _pushedRadius = -1, _pushedHeight = -1;
   bool _pushedFinalApproach = false;

@@ -32,7 +32,9 @@ struct NavMeshSettings {
   /// code): a character more than this off the mesh is not on it.
   glm::vec3 placementExtents{1.0f, 1.0f, 1.0f};
 
-  /// Agents the crowd can hold at once; more are left off the mesh with a warning.
+  /// Agents the crowd can hold at once; more are left off the mesh with a warning. 128 holds the
+  /// shop's largest crowd (about 40 shoppers, 5 staff and the player; the guiding arrow's agent
+  /// only asks for paths and stays out of it) more than twice over.
   int maxAgents = 128;
   /// Longest crowd step (s): a long frame (fast-forwarded time) is split so steering stays stable.
   float maxStep = 1.0f / 30.0f;

@@ -32,6 +32,10 @@ constexpr float kArrivalTolerance = 0.05f;
 constexpr float kMovedByCode = 1e-3f;
 constexpr float kMinTurnSpeed = 0.05f;  // m/s; slower than this the facing is left alone
 constexpr unsigned char kAvoidanceType = 0;
+// Half extents (m) of the first, small box searched around a destination (plus the mesh's climb
+// height upward and downward). Its answer stands whenever the point found is no further away than
+// this: every polygon that could be nearer then overlaps the small box too.
+constexpr float kNearSearch = 0.5f;
 
 glm::vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
 
@@ -102,6 +106,32 @@ struct NavigationSystem::Impl {
     const float ext[3] = {extents.x, extents.y, extents.z};
     const dtStatus status = query->findNearestPoly(center, ext, &filter, &ref, nearest);
     return dtStatusSucceed(status) && ref != 0;
+  }
+
+  // Nearest within `extents`, searching a small box first: a destination on or next to the mesh
+  // (a step ahead of a walker, a shelf's front) is answered without the polygons of the whole box.
+  // The small box gives the same polygon as the full one: the distance measure is the query's own
+  // (height above a polygon less the climb height, else straight distance), and any polygon nearer
+  // than the one found lies inside the small box, where the query visits polygons in the same order.
+  bool NearestDestination(const glm::vec3& p, const glm::vec3& extents, dtPolyRef& ref, float* nearest) const {
+    const float climb = Tile()->header->walkableClimb;
+    const glm::vec3 small(kNearSearch, kNearSearch + climb, kNearSearch);
+    if (glm::all(glm::lessThan(small, extents))) {
+      ref = 0;
+      const float center[3] = {p.x, p.y, p.z};
+      const float ext[3] = {small.x, small.y, small.z};
+      bool over = false;
+      if (dtStatusSucceed(query->findNearestPoly(center, ext, &filter, &ref, nearest, &over)) && ref != 0) {
+        float distance = 0;
+        if (over) {
+          distance = std::max(0.0f, std::abs(p.y - nearest[1]) - climb);
+        } else {
+          distance = glm::distance(p, ToVec(nearest));
+        }
+        if (distance <= kNearSearch) return true;
+      }
+    }
+    return Nearest(p, extents, ref, nearest);
   }
 
   // The point of the given connected part nearest to `target`.
@@ -297,8 +327,8 @@ bool NavigationSystem::FindPath(const glm::vec3& from, const glm::vec3& to, std:
   dtPolyRef startRef = 0, endRef = 0;
   float startPos[3], endPos[3], reached[3];
   int npath = 0;
-  if (!im.Nearest(from, _settings.destinationExtents, startRef, startPos) ||
-      !im.Nearest(to, _settings.destinationExtents, endRef, endPos) ||
+  if (!im.NearestDestination(from, _settings.destinationExtents, startRef, startPos) ||
+      !im.NearestDestination(to, _settings.destinationExtents, endRef, endPos) ||
       !im.PolyPath(startRef, startPos, endRef, endPos, reached, npath)) {
     return false;
   }
@@ -355,6 +385,7 @@ static dtCrowdAgentParams ParamsOf(NavMeshAgent& agent, bool finalApproach) {
 void NavigationSystem::AddToCrowd(NavMeshAgent& agent) {
   agent._lastWritten = agent.GetNode().Position();
   agent._hasPath = false;
+  agent._requestCurrent = false;
   agent._finalApproach = false;
   agent._remainingValid = false;
   if (_impl->crowd == nullptr) return;
@@ -381,6 +412,7 @@ void NavigationSystem::RemoveFromCrowd(NavMeshAgent& agent) {
   if (agent._crowdIndex >= 0 && _impl->crowd != nullptr) _impl->crowd->removeAgent(agent._crowdIndex);
   agent._crowdIndex = -1;
   agent._hasPath = false;
+  agent._requestCurrent = false;
   agent._remainingValid = false;
 }
 
@@ -423,11 +455,20 @@ bool NavigationSystem::AgentSetDestination(NavMeshAgent& agent, const glm::vec3&
   Impl& im = *_impl;
   dtCrowdAgent* ag = im.crowd->getEditableAgent(agent._crowdIndex);
   if (ag == nullptr || !ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) return false;
+  if (agent._requestCurrent && target == agent._requested) {
+    // Still on its way there: the corridor the crowd keeps is that path.
+    if (agent._hasPath && ag->targetState == DT_CROWDAGENT_TARGET_VALID) return true;
+    // Arrived from it and still standing within its stopping distance: a new path would only
+    // make it arrive again.
+    if (!agent._hasPath &&
+        dtVdist(ag->npos, &agent._destination.x) <= std::max(agent.stoppingDistance, kArrivalTolerance))
+      return true;
+  }
   dtPolyRef endRef = 0;
   float endPos[3], reached[3];
   int npath = 0;
   const dtPolyRef startRef = ag->corridor.getFirstPoly();
-  if (startRef == 0 || !im.Nearest(target, _settings.destinationExtents, endRef, endPos) ||
+  if (startRef == 0 || !im.NearestDestination(target, _settings.destinationExtents, endRef, endPos) ||
       !im.PolyPath(startRef, ag->npos, endRef, endPos, reached, npath)) {
     return false;
   }
@@ -442,6 +483,8 @@ bool NavigationSystem::AgentSetDestination(NavMeshAgent& agent, const glm::vec3&
   ag->partial = false;
   agent._destination = ToVec(reached);
   agent._hasPath = true;
+  agent._requested = target;
+  agent._requestCurrent = true;
   agent._remainingValid = false;
   // A destination already within the last stretch (the player steering a short way ahead, every
   // frame) is walked to straight: avoidance would be switched on for a step each time and its
@@ -471,6 +514,7 @@ bool NavigationSystem::AgentWarp(NavMeshAgent& agent, const glm::vec3& position,
 void NavigationSystem::AgentResetPath(NavMeshAgent& agent) {
   if (agent._crowdIndex >= 0) _impl->crowd->resetMoveTarget(agent._crowdIndex);
   agent._hasPath = false;
+  agent._requestCurrent = false;
   agent._remainingValid = false;
 }
 

@@ -10,6 +10,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/log/LogCapture.h"
 #include "platform/navigation/NavFloor.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavObstacle.h"
@@ -462,6 +463,89 @@ TEST_F(Navigation, DestinationReSetAShortWayAheadEveryFrameWalksStraight) {
   ASSERT_GT(glm::length(walked), 3.0f);
   const float degreesOff = glm::degrees(std::acos(glm::dot(glm::normalize(walked), heading)));
   EXPECT_LT(degreesOff, 3.0f);
+}
+
+// The shop's largest crowd: up to about 40 shoppers, 5 staff and the player (the guiding arrow's
+// agent only asks for paths and stays out of the crowd). The default crowd holds it twice over;
+// an agent beyond a crowd's size stays off the mesh with a warning instead of breaking the others.
+TEST_F(Navigation, TheDefaultCrowdHoldsTheShopsLargestCrowdWithRoomToSpare) {
+  constexpr int kShopCrowd = 40 + 5 + 1;
+  EXPECT_GE(NavMeshSettings{}.maxAgents, 2 * kShopCrowd);
+  Floor({0, 0, 0}, {20, 20});
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < 2 * kShopCrowd; ++i) {
+    agents.push_back(&Agent({-9.0f + static_cast<float>(i % 10) * 2.0f, 0, -9.0f + static_cast<float>(i / 10) * 2.0f}));
+  }
+  ASSERT_TRUE(nav.Build());
+  EXPECT_EQ(nav.CrowdAgentCount(), 2 * kShopCrowd);
+  for (NavMeshAgent* a : agents) EXPECT_TRUE(a->SetDestination(-a->GetNode().Position()));
+  world.Step(kFrame);
+  EXPECT_EQ(nav.CrowdAgentCount(), 2 * kShopCrowd);
+
+  NavMeshSettings small;
+  small.maxAgents = 3;
+  nav.SetSettings(small);
+  LogCapture log;
+  ASSERT_TRUE(nav.Build());
+  EXPECT_EQ(nav.CrowdAgentCount(), 3);
+  EXPECT_TRUE(log.Contains(spdlog::level::warn, "the crowd is full (3 agents)"));
+  EXPECT_TRUE(agents[0]->IsOnNavMesh());
+  EXPECT_FALSE(agents.back()->IsOnNavMesh());
+}
+
+// Asking again for the destination an agent walks to or stands at is not looked up again; these
+// are the cases in which the same destination must still send it walking.
+TEST_F(Navigation, TheSameDestinationAskedAgainWalksOnWhereverTheAgentWasLeftOff) {
+  Floor({0, 0, 0}, {20, 20});
+  NavMeshAgent& agent = Agent({-5, 0, 0});
+  ASSERT_TRUE(nav.Build());
+  Node& node = agent.GetNode();
+  const glm::vec3 goal(5, 0, 0);
+  const auto arrive = [&] {
+    return RunUntil(
+        [&] {
+          agent.SetDestination(goal);  // every frame, as a character's stay step does
+          return !agent.HasPath() && Flat(node.Position(), goal) < 0.1f;
+        },
+        10.0f);
+  };
+
+  ASSERT_TRUE(agent.SetDestination(goal));
+  world.StepFrames(30);
+  const float halfway = agent.RemainingDistance();
+  ASSERT_TRUE(agent.SetDestination(goal));
+  EXPECT_TRUE(agent.HasPath());
+  EXPECT_FLOAT_EQ(agent.RemainingDistance(), halfway) << "still the same walk";
+  ASSERT_TRUE(arrive());
+  world.StepFrames(30);
+  EXPECT_LT(Flat(node.Position(), goal), 0.1f) << "asked every frame, it stands at its goal";
+  EXPECT_FALSE(agent.HasPath());
+
+  node.SetPosition({0, 0, 4});  // moved by code
+  ASSERT_TRUE(agent.SetDestination(goal));
+  EXPECT_TRUE(agent.HasPath());
+  EXPECT_TRUE(arrive()) << "walks back from where the code put it";
+
+  ASSERT_TRUE(agent.SetDestination({-5, 0, 0}));
+  world.StepFrames(20);
+  agent.ResetPath();
+  world.StepFrames(30);
+  const glm::vec3 stoppedAt = node.Position();
+  ASSERT_GT(Flat(stoppedAt, {-5, 0, 0}), 1.0f);
+  ASSERT_TRUE(agent.SetDestination({-5, 0, 0}));
+  EXPECT_TRUE(agent.HasPath()) << "a reset path is walked again";
+  world.StepFrames(30);
+  EXPECT_LT(Flat(node.Position(), {-5, 0, 0}), Flat(stoppedAt, {-5, 0, 0}) - 0.3f);
+
+  // A wall built across the way while it walks: the same destination now goes around.
+  ASSERT_TRUE(agent.Warp({-5, 0, 0}));
+  ASSERT_TRUE(agent.SetDestination(goal));
+  world.Step(kFrame);
+  Obstacle({2, 0, -3}, {0.4f, 2, 14});
+  world.Step(kFrame);
+  ASSERT_TRUE(agent.SetDestination(goal));
+  ASSERT_TRUE(agent.PathCorners(corners) > 2) << "around the wall";
+  EXPECT_FALSE(CrossesRect(corners, {2, -3}, {0.2f, 7}));
 }
 
 }  // namespace
