@@ -7,13 +7,15 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/World.h"
+#include "platform/ui/UISystem.h"
 
 namespace cs {
 
 void SwipeInput::Update() {
   const Input* in = GetWorld().GetSystem<Input>();
   _prevTap = _currentTap;
-  _currentTap = in != nullptr && in->PointerHeld();
+  // A press that came down on a button is the UI's: for steering the pointer is up.
+  _currentTap = in != nullptr && in->PointerHeld() && !UISystem::IsPointerCaptured(GetWorld());
 
   if ((!_currentTap && _prevTap) || mode == Mode::Track) _startInputPoint = _currentInputPoint;
   if (!_currentTap) return;

@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/World.h"
+#include "platform/ui/UISystem.h"
 
 namespace cs {
 
@@ -19,7 +20,7 @@ void MeshButton::Update() {
   if (myCollider == nullptr) return;
   World& world = GetWorld();
   const Input* input = world.GetSystem<Input>();
-  if (input == nullptr || !input->PointerDown()) return;
+  if (input == nullptr || !input->PointerDown() || UISystem::IsPointerCaptured(world)) return;
   const Camera* camera = Camera::Main(world);
   const PhysicsWorld* physics = world.GetSystem<PhysicsWorld>();
   if (camera == nullptr || physics == nullptr) return;

@@ -17,6 +17,7 @@
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/World.h"
+#include "platform/ui/UISystem.h"
 #include "progression/SceneDataError.h"
 #include "goods/TruckBox.h"
 
@@ -120,7 +121,7 @@ Input* Unpacking::GetInput() {
 
 bool Unpacking::PointerHeld() {
   const Input* input = GetInput();
-  return input != nullptr && input->PointerHeld();
+  return input != nullptr && input->PointerHeld() && !UISystem::IsPointerCaptured(GetWorld());
 }
 
 // ---- deliveries ------------------------------------------------------------------------------
@@ -172,6 +173,7 @@ void Unpacking::SelectBoxByTap() {
   const Input* input = GetInput();
   if (input == nullptr || !input->PointerDown()) return;
   World& world = GetWorld();
+  if (UISystem::IsPointerCaptured(world)) return;  // a press on the HUD's buttons picks nothing
   const Camera* camera = Camera::Main(world);
   const PhysicsWorld* physics = world.GetSystem<PhysicsWorld>();
   if (camera == nullptr || physics == nullptr) return;

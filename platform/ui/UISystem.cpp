@@ -119,6 +119,12 @@ void UISystem::SetPressed(Button* button) {
 void UISystem::Press(Button* button) {
   SetPressed((button != nullptr && button->IsInteractable()) ? button : nullptr);
   _pressStartedOverUI = _pointerOverUI;
+  _captured = button != nullptr;
+}
+
+bool UISystem::IsPointerCaptured(const World& world) {
+  const UISystem* ui = world.GetSystem<UISystem>();
+  return ui != nullptr && ui->PointerCapturedByUI();
 }
 
 void UISystem::Release(Button* button) {
@@ -135,6 +141,7 @@ void UISystem::OnFrameStart(World& world) {
   if (!down && !held && !up) {
     _pointerOverUI = false;
     _pressStartedOverUI = false;
+    _captured = false;
     SetPressed(nullptr);
     return;
   }

@@ -20,7 +20,12 @@
 //
 // IsPointerOverUI tells game input to leave a touch alone: true in frames where the pointer is
 // pressed, held or released over a target. PressStartedOverUI is true from the press to its release
-// when the press came down over a target, so a drag that starts on a button never steers.
+// when the press came down over a target. PointerCapturedByUI is true from a press that came down
+// on a button (an interactive element, interactable or not) to its release, the release frame
+// included: that press belongs to the UI alone, and game input (walking, picking a box, holding a
+// gauge) treats the pointer as up. A press on a passive panel is not captured, so a drag that
+// starts on the money counter still walks. IsPointerCaptured(world) asks a world's UISystem, false
+// without one.
 //
 // Face-camera canvases turn to the main camera's rotation in OnLateFrame; add the UISystem after
 // the CameraSystem so they use this frame's camera.
@@ -57,6 +62,8 @@ class UISystem final : public WorldSystem {
 
   bool IsPointerOverUI() const { return _pointerOverUI; }
   bool PressStartedOverUI() const { return _pressStartedOverUI; }
+  bool PointerCapturedByUI() const { return _captured; }
+  static bool IsPointerCaptured(const World& world);
 
   /// The topmost target under a screen point (pixels, origin bottom left).
   Hit HitTest(const World& world, glm::vec2 screen);
@@ -82,6 +89,7 @@ class UISystem final : public WorldSystem {
   Weak<Button> _pressed;
   bool _pointerOverUI = false;
   bool _pressStartedOverUI = false;
+  bool _captured = false;
 };
 
 }  // namespace cs

@@ -12,6 +12,11 @@
 #include "platform/context/ProcessContext.h"
 #include "platform/input/Input.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
 #include "support/ParamName.h"
 
 namespace cs {
@@ -165,6 +170,35 @@ TEST_F(SwipeScene, PressAndReleaseInOneFrameLeavesNothingBehind) {
   world.Step(kFrame);
   EXPECT_FALSE(swipe->TapStay());
   EXPECT_EQ(swipe->InputVectorXZ(), glm::vec3(0.0f));
+}
+
+// A drag that starts on a HUD button steers nothing; one that starts on a passive panel (the money
+// counter) walks as a drag anywhere else does.
+TEST_F(SwipeScene, ADragFromAButtonSteersNothingOneFromAPassivePanelWalks) {
+  input.SetScreenSize({1000, 1000});
+  world.AddSystem<UISystem>();
+  Node& hud = world.CreateNode("HUD");
+  hud.AddComponent<Canvas>().scaleMode = Canvas::ScaleMode::ConstantPixelSize;
+  const auto element = [&](const char* name, glm::vec2 corner) -> Node& {
+    Node& n = world.CreateNode(name, &hud);
+    auto& rt = n.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+    rt.anchoredPosition = corner;
+    rt.sizeDelta = {100, 100};
+    n.AddComponent<Image>();
+    return n;
+  };
+  element("Back", {0, 0}).AddComponent<Button>();
+  element("Money", {0, 800});
+
+  Down({50, 50});
+  MoveTo({50, 450});
+  EXPECT_TRUE(Near(swipe->InputVectorXZ(), glm::vec3(0))) << "pressed on the button";
+  Up({50, 450});
+  Down({50, 850});
+  MoveTo({50, 450});
+  EXPECT_GT(glm::length(swipe->InputVectorXZ()), 1.0f) << "pressed on the money panel";
+  Up({50, 450});
 }
 
 TEST_F(SwipeScene, WithoutAnInputSystemNothingIsHeld) {

@@ -196,6 +196,42 @@ TEST_F(UIButtonTest, PointerOverUiCoversTargetsAndAPressThatStartedOnOne) {
   EXPECT_FALSE(ui->IsPointerOverUI());
 }
 
+// A press that comes down on a button (usable or not) is the UI's until it is released, also when
+// the drag leaves the button; a press on a passive panel or on nothing is not.
+TEST_F(UIButtonTest, APressOnAButtonIsCapturedUntilItsReleaseAPressOnAPanelIsNot) {
+  MakeButton("usable", Root(), {{0, 0}, {100, 100}});
+  MakeButton("greyed", Root(), {{200, 0}, {100, 100}}).interactable = false;
+  Node& panel = world.CreateNode("panel", &Root());
+  auto& rt = panel.AddComponent<RectTransform>();
+  rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+  rt.anchoredPosition = {400, 0};
+  rt.sizeDelta = {100, 100};
+  panel.AddComponent<Image>();
+
+  struct Case {
+    const char* what;
+    glm::vec2 at;
+    bool captured;
+  };
+  for (const Case& c : {Case{"an interactable button", {50, 50}, true}, Case{"a greyed-out button", {250, 50}, true},
+                        Case{"a passive panel", {450, 50}, false}, Case{"nothing", {700, 700}, false}}) {
+    input->QueuePointerDown(c.at);
+    world.Step(kDt);
+    EXPECT_EQ(ui->PointerCapturedByUI(), c.captured) << c.what << ": the press frame";
+    EXPECT_EQ(UISystem::IsPointerCaptured(world), c.captured) << c.what;
+    input->QueuePointerMove({800, 800});
+    world.Step(kDt);
+    EXPECT_EQ(ui->PointerCapturedByUI(), c.captured) << c.what << ": dragged off";
+    input->QueuePointerUp({800, 800});
+    world.Step(kDt);
+    EXPECT_EQ(ui->PointerCapturedByUI(), c.captured) << c.what << ": the release frame";
+    world.Step(kDt);
+    EXPECT_FALSE(ui->PointerCapturedByUI()) << c.what << ": after the release";
+  }
+  World bare;
+  EXPECT_FALSE(UISystem::IsPointerCaptured(bare)) << "no UI, nothing captured";
+}
+
 TEST_F(UIButtonTest, OverlayCanvasesStackBySortingOrderThenEnablingOrder) {
   Canvas& front = MakeOverlay("front", 5);
   Canvas& back = MakeOverlay("back", 0);  // enabled after front, but sorted below it

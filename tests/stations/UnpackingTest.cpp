@@ -11,6 +11,10 @@
 
 #include "goods/GoodsKinds.h"
 #include "platform/routine/RoutineScheduler.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
 #include "stations/StationScene.h"
 #include "support/ParamName.h"
 
@@ -139,6 +143,44 @@ TEST_F(UnpackingTest, ReleasingBelowSevenTenthsDrainsTheGaugeAtTheSameRate) {
   EXPECT_EQ(station->CurrentBox(), &box);
   EXPECT_FALSE(Opened(box));
   EXPECT_EQ(box.MyItemCount(), 2);
+}
+
+// A press that comes down on a HUD button is the button's: it picks no box under it and holding
+// it fills no gauge (the back button pressed and held used to cut the tape).
+TEST_F(UnpackingTest, APressOnAHudButtonPicksNoBoxAndFillsNoGauge) {
+  TruckBox& box = Deliver(0, 2);
+  Player& p = MakePlayer();
+  StartGame(p);
+  world.AddSystem<UISystem>();
+  Node& hud = world.CreateNode("HUD");
+  hud.AddComponent<Canvas>().scaleMode = Canvas::ScaleMode::ConstantPixelSize;
+  Node& button = world.CreateNode("Button", &hud);
+  auto& rt = button.AddComponent<RectTransform>();
+  rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+  const glm::vec2 onButton = ScreenOf(box);
+  rt.anchoredPosition = onButton - glm::vec2(50, 50);
+  rt.sizeDelta = {100, 100};
+  button.AddComponent<Image>();
+  button.AddComponent<Button>();
+
+  Tap(box);
+  Seconds(0.6f);
+  EXPECT_EQ(station->CurrentBox(), nullptr) << "the tap was the button's";
+  button.SetActive(false);
+  Tap(box);
+  Seconds(0.6f);
+  ASSERT_EQ(station->CurrentBox(), &box);
+  ASSERT_TRUE(station->IsPlayNow());
+
+  button.SetActive(true);
+  Press(onButton);
+  Seconds(0.5f);
+  EXPECT_FLOAT_EQ(p.EventTimer(), 0.0f) << "holding the button cuts nothing";
+  Release();
+  Press({500, 100});
+  Seconds(0.5f);
+  EXPECT_NEAR(p.EventTimer(), 0.5f, 0.025f) << "a hold off the HUD cuts";
+  Release();
 }
 
 TEST_F(UnpackingTest, ATapOnABoxWhoseStockIsFullRestartsTheNoticeAndSelectsNothing) {
