@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "characters/RegisterService.h"
 #include "characters/UnpackingService.h"
 #include "core/PoolManager.h"
 #include "goods/ItemBox.h"
@@ -198,7 +199,9 @@ void AIWorker::DropReservation() {
 
 // ---- registers -------------------------------------------------------------------------------
 
-void AIWorker::AskForRegister() {}
+void AIWorker::AskForRegister() {
+  if (RegisterService* registers = MyRegisterService()) registers->SetAutoWorker(this);
+}
 
 void AIWorker::SetAgentEnabled(bool enabled) {
   if (NavMeshAgent* agent = Nav()) agent->SetEnabled(enabled);

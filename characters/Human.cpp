@@ -46,7 +46,29 @@ void Human::Init() {
   if (myBox != nullptr) {
     myBox->AddOnChangeItemCount([this] { RefreshCarryFlag(); });
   }
-  stateMachine->AddConstantEvents({}, [this] { StepDurationTimer(); }, {});
+  stateMachine->AddConstantEvents({}, [this] {
+    StepDurationTimer();
+    NoteMove();
+  }, {});
+  NoteActivity();
+}
+
+void Human::NoteActivity() {
+  _lastActiveTime = GetWorld().Time();
+  _lastMovePosition = GetNode().Position();
+}
+
+void Human::NoteMove() {
+  const glm::vec3 p = GetNode().Position();
+  const glm::vec3 d = p - _lastMovePosition;
+  if (glm::dot(d, d) >= MoveDistance * MoveDistance) NoteActivity();
+}
+
+float Human::SecondsSinceActive() const { return static_cast<float>(GetWorld().Time() - _lastActiveTime); }
+
+bool Human::HasUnreachedDestination() const {
+  if (nav == nullptr || !nav->IsOnNavMesh() || !nav->HasPath()) return false;
+  return nav->RemainingDistance() >= ArrivalDistance;
 }
 
 void Human::StepDurationTimer() {
@@ -60,6 +82,7 @@ void Human::RefreshCarryFlag() {
 
 void Human::ChangeMode(int mode) {
   _durationTimer = SettleTime;
+  NoteActivity();
   if (modeNumber != nullptr) modeNumber->SetProperty(mode);
   if (stateMachine != nullptr) stateMachine->ChangeMode(mode);
 }

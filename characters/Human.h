@@ -17,6 +17,12 @@
 // StackItem / ItemPop; whenever its count changes the carrying flag of the animator follows
 // (true while it holds anything), in the same step.
 //
+// Activity: the character notes the game time of its last mode change and of its last move (a
+// move is getting 5 cm away from where it last counted as moving, so jostling on the spot does not
+// count). A character that has a destination it has not reached (HasUnreachedDestination) and
+// has not moved or changed mode for StuckTime seconds IsStuck: the state dump and the soak test
+// read this to find jams.
+//
 // Set-up: Awake is Human's own (final). It takes the agent and the state machine of the
 // character's own node when the scene left them unset (adding them if the node has none), as the
 // editor would, wires the carrying flag and the settle timer, and then runs the subclass's
@@ -59,6 +65,10 @@ class Human : public Component {
   static constexpr float SettleTime = 0.3f;
   /// Remaining path distance (m) below which the agent has arrived.
   static constexpr float ArrivalDistance = 0.5f;
+  /// Distance (m) from the last counted position that counts as a move.
+  static constexpr float MoveDistance = 0.05f;
+  /// Seconds without a move or mode change after which a character on its way is stuck.
+  static constexpr float StuckTime = 10.0f;
 
   // ---- editor-set (scene references; components of this character) ----
   NavMeshAgent* nav = nullptr;
@@ -80,6 +90,13 @@ class Human : public Component {
   int MyItemCount() const;
   /// The state machine's current mode id (the machine's dummy id without a machine).
   int CurrentModeId() const;
+
+  /// Game seconds since the character last moved or changed mode.
+  float SecondsSinceActive() const;
+  /// The agent walks a path whose end it has not reached (remaining distance 0.5 m or more).
+  bool HasUnreachedDestination() const;
+  /// On its way (HasUnreachedDestination) and neither moved nor changed mode for StuckTime.
+  bool IsStuck() const { return HasUnreachedDestination() && SecondsSinceActive() >= StuckTime; }
 
   CustomerManager* MyCustomerManager() const { return _myCustomerManager; }
   void SetMyCustomerManager(CustomerManager* manager) { _myCustomerManager = manager; }
@@ -149,6 +166,8 @@ class Human : public Component {
  private:
   void Init();
   void StepDurationTimer();
+  void NoteActivity();
+  void NoteMove();
   void RefreshCarryFlag();
 
   CustomerManager* _myCustomerManager = nullptr;
@@ -158,6 +177,8 @@ class Human : public Component {
   StockBoxManager* _myStockBoxManager = nullptr;
   ShelvesManager* _myShelvesManager = nullptr;
   float _durationTimer = 0.0f;
+  double _lastActiveTime = 0.0;
+  glm::vec3 _lastMovePosition{0.0f};
   Tween _absoluteRotate;
 };
 

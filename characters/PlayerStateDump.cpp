@@ -11,25 +11,6 @@
 
 namespace cs {
 
-namespace {
-
-const char* WorkerModeName(Worker::Mode m) {
-  switch (m) {
-    case Worker::Mode::Idle: return "Idle";
-    case Worker::Mode::Search: return "Search";
-    case Worker::Mode::Shelves: return "Shelves";
-    case Worker::Mode::Move: return "Move";
-    case Worker::Mode::Unpacking: return "Unpacking";
-    case Worker::Mode::UnpackingDurationEnd: return "UnpackingDurationEnd";
-    case Worker::Mode::Register: return "Register";
-    case Worker::Mode::PlayUnpacking: return "PlayUnpacking";
-    case Worker::Mode::PlayRegister: return "PlayRegister";
-  }
-  return "None";
-}
-
-}  // namespace
-
 void PlayerStateDump::Write(const World& world, StateDump& dump) {
   using G = GoodsStateDump;
   nlohmann::json player = nullptr;
@@ -40,7 +21,7 @@ void PlayerStateDump::Write(const World& world, StateDump& dump) {
       G::CountKinds(*p->myBox, carried);
       dump.AddGoods("carried", carried);
     }
-    player = {{"mode", WorkerModeName(p->CurrentMode())},
+    player = {{"mode", Worker::ModeName(p->CurrentMode())},
               {"modeId", p->CurrentModeId()},
               {"position", G::Vec(p->GetNode().Position())},
               {"carrying", p->MyItemCount()},

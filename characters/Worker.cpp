@@ -20,6 +20,31 @@ Worker* Worker::FromCollider(const Collider& other) {
   return dynamic_cast<Worker*>(ContainerWorker::FromCollider(other));
 }
 
+const char* Worker::ModeName(Mode mode) {
+  switch (mode) {
+    case Mode::Idle: return "Idle";
+    case Mode::Search: return "Search";
+    case Mode::Shelves: return "Shelves";
+    case Mode::Move: return "Move";
+    case Mode::Unpacking: return "Unpacking";
+    case Mode::UnpackingDurationEnd: return "UnpackingDurationEnd";
+    case Mode::Register: return "Register";
+    case Mode::PlayUnpacking: return "PlayUnpacking";
+    case Mode::PlayRegister: return "PlayRegister";
+  }
+  return "None";
+}
+
+const char* Worker::TypeName(Type type) {
+  switch (type) {
+    case Type::Front: return "Front";
+    case Type::Back: return "Back";
+    case Type::Player: return "Player";
+    case Type::Null: return "Null";
+  }
+  return "Null";
+}
+
 float Worker::RegisterSpeed() const {
   return LevelDesigner::Instance().GetStates(LevelDesigner::ObjectType::FrontWork1, WorkLevel());
 }

@@ -69,6 +69,11 @@ class Worker : public Human, public StationGamePlayer, public ContainerWorker {
 
   using Callback = std::function<void()>;
 
+  /// The mode's name ("None" for an id that is no mode), as the state dump shows it.
+  static const char* ModeName(Mode mode);
+  /// The role's name.
+  static const char* TypeName(Type type);
+
   // ---- editor-set (scene values and references) ----
   /// A collider of the worker (what stations and stock areas detect).
   Collider* col = nullptr;

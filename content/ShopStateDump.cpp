@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "characters/CharacterStateDump.h"
 #include "characters/PlayerStateDump.h"
 #include "content/ShopVersion.h"
 #include "content/Templates.h"
@@ -31,7 +32,7 @@ void ShopStateDump::WriteShop(const World& world, StateDump& dump) {
 nlohmann::json ShopStateDump::Write(const World& world) {
   static constexpr StateDump::Section kSections[] = {
       &ShopStateDump::WriteShop,  &LevelValueStateDump::Write, &GoodsStateDump::Write,
-      &UnpackingStateDump::Write, &PlayerStateDump::Write,
+      &UnpackingStateDump::Write, &PlayerStateDump::Write, &CharacterStateDump::Write,
   };
   return StateDump::Write(world, kSections);
 }

@@ -102,8 +102,10 @@ void PlayerStand::KillInviteTimer() {
 }
 
 void PlayerStand::InteractiveWorker(Worker& worker) {
-  if (standPoint != nullptr) worker.AbsoluteSet(*standPoint);
+  // The mode first: a front staff member waits for a register with its agent off and switches it
+  // on when it leaves that mode, so only then can it be sent to the stand point.
   if (!isAdditiveObject) worker.ChangeMode(eventMode);
+  if (standPoint != nullptr) worker.AbsoluteSet(*standPoint);
   _currentWorker = Weak<Worker>(&worker);
   worker.ResetEventTimer();
   worker.SetGaugeActive(false, -1);

@@ -6,7 +6,7 @@
 // Who stands here. The station's node carries a trigger collider. A worker whose collider enters
 // it (the worker's `col` when the worker names one, else any collider on or below the worker) is
 // taken in:
-//   - a staff member at once: it walks to `standPoint`, is put into `eventMode`, its event timer is
+//   - a staff member at once: it is put into `eventMode`, walks to `standPoint`, its event timer is
 //     reset and OnInviteWorker runs;
 //   - the player (node tagged "Player") only after the invite timer: the player is the current
 //     worker from the first frame, its gauge shows the event timer filling linearly from where it

@@ -394,5 +394,32 @@ TEST_F(HumanScene, InitTakesTheAgentAndMachineOfItsNodeOrAddsThem) {
   EXPECT_EQ(human.MyItemCount(), 0);
 }
 
+
+TEST_F(HumanScene, ACharacterOnItsWayThatNeitherMovesNorChangesModeForTenSecondsIsStuck) {
+  TestHuman& human = MakeHuman({-6, 0, 0});
+  world.Step(kFrame);
+  human.SetNav({6, 0, 0});
+  human.Nav()->isStopped = true;  // held where it stands, its destination kept
+  world.Advance(9.9f, kFrame);
+  EXPECT_TRUE(human.HasUnreachedDestination());
+  EXPECT_FALSE(human.IsStuck());
+  world.Advance(0.2f, kFrame);
+  EXPECT_TRUE(human.IsStuck());
+  EXPECT_GE(human.SecondsSinceActive(), Human::StuckTime);
+
+  // A mode change counts as activity; so does walking.
+  human.ChangeMode(kModeA);
+  EXPECT_FALSE(human.IsStuck());
+  human.Nav()->isStopped = false;
+  world.Advance(2.0f, kFrame);
+  EXPECT_TRUE(human.HasUnreachedDestination());
+  EXPECT_LT(human.SecondsSinceActive(), 0.1f);
+  // Arrived and standing: no unreached destination, however long it stands.
+  world.Advance(15.0f, kFrame);
+  EXPECT_FALSE(human.HasUnreachedDestination());
+  EXPECT_FALSE(human.IsStuck());
+  EXPECT_GT(human.SecondsSinceActive(), 10.0f);
+}
+
 }  // namespace
 }  // namespace cs

@@ -25,6 +25,29 @@ class Staff : public AIWorker {
   using AIWorker::StandbyPosition;
 };
 
+/// Distance on the ground (x, z).
+inline float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+/// Opens the station scene's worker body builder to the staff helpers below.
+struct StationBodies : StationScene {
+  using StationScene::AddBody;
+};
+
+/// A staff member standing by at `at`: agent, body, carried box of `capacity` and gauge.
+inline Staff& MakeStaffMember(World& world, const std::string& name, Worker::Type type, glm::vec3 at,
+                              LevelValue* work = nullptr, int capacity = 3) {
+  Node& root = world.NewNode(name);
+  root.SetPosition(at);
+  root.AddComponent<NavMeshAgent>().acceleration = 40.0f;
+  auto& w = root.AddComponent<Staff>();
+  w.myType = type;
+  w.LevelWork = work;
+  StationBodies::AddBody(w, root);
+  w.myBox->maxItemCount.SetValue(capacity);
+  world.Spawn(root);
+  return w;
+}
+
 class StaffScene : public StationScene {
  protected:
   static constexpr glm::vec3 kStandby{8, 0, -4};
@@ -93,16 +116,7 @@ class StaffScene : public StationScene {
 
   Staff& MakeAIWorker(const std::string& name = "Back", Worker::Type type = Worker::Type::Back,
                       glm::vec3 at = kStandby, LevelValue* work = nullptr) {
-    Node& root = world.NewNode(name);
-    root.SetPosition(at);
-    root.AddComponent<NavMeshAgent>().acceleration = 40.0f;
-    auto& w = root.AddComponent<Staff>();
-    w.myType = type;
-    w.LevelWork = work;
-    AddBody(w, root);
-    w.myBox->maxItemCount.SetValue(carryCapacity);
-    world.Spawn(root);
-    return w;
+    return MakeStaffMember(world, name, type, at, work, carryCapacity);
   }
 
   /// Puts `count` pieces of `kind` straight into `w`'s box.
@@ -128,8 +142,6 @@ class StaffScene : public StationScene {
     }
     return done();
   }
-
-  static float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
   ItemShelves* shelves[kGoodsKinds] = {};
   StockBoxManager* stockManager = nullptr;
