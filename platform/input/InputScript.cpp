@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/json/JsonText.h"
+
 namespace cs {
 
 namespace {
@@ -40,19 +42,20 @@ class LineParser {
     throw InputScript::Error(fmt::format("{}:{}: {}", _source, _line, message), _line);
   }
 
+  // Tokens are quoted cut short: a damaged line may be a megabyte long.
   float Number(std::string_view token) const {
     float v = 0.0f;
     const char* begin = token.data();
     const char* end = begin + token.size();
     if (!token.empty() && *begin == '+') ++begin;  // from_chars takes no plus sign
     auto [ptr, ec] = std::from_chars(begin, end, v);
-    if (ec != std::errc() || ptr != end || !std::isfinite(v)) Fail(fmt::format("bad number \"{}\"", token));
+    if (ec != std::errc() || ptr != end || !std::isfinite(v)) Fail("bad number " + JsonText::Excerpt(token));
     return v;
   }
 
   float Seconds(std::string_view token) const {
     const float v = Number(token);
-    if (v < 0.0f) Fail(fmt::format("negative time \"{}\"", token));
+    if (v < 0.0f) Fail("negative time " + JsonText::Excerpt(token));
     return v;
   }
 
@@ -112,13 +115,13 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
       p.ExpectArgs(name, tokens, 1, "NAME");
       c.type = Type::Key;
       c.key = KeyFromName(tokens[1]);
-      if (c.key == Key::None) p.Fail(fmt::format("unknown key \"{}\"", tokens[1]));
+      if (c.key == Key::None) p.Fail("unknown key " + JsonText::Excerpt(tokens[1]));
     } else if (name == "dump") {
       if (tokens.size() < 2) p.Fail("\"dump\" needs a file name");
       c.type = Type::Dump;
       c.file = std::string(Trim(line.substr(name.size())));
     } else {
-      p.Fail(fmt::format("unknown command \"{}\"", name));
+      p.Fail("unknown command " + JsonText::Excerpt(name));
     }
     script._commands.push_back(std::move(c));
   }

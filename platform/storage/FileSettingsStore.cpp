@@ -352,6 +352,7 @@ void FileSettingsStore::Load() {
     _values = MemorySettingsStore(std::move(values));
     _loadedText = std::move(text);
     _loadedFrom = _mainPath;
+    DropLeftoverBackup();
     return;
   }
   if (main == LoadOutcome::Damaged) {
@@ -375,6 +376,20 @@ void FileSettingsStore::Load() {
   }
   if (main == LoadOutcome::Damaged || backup == LoadOutcome::Damaged) {
     Log::Warn("Settings: no usable save in {}; starting from defaults", _folder.string());
+  }
+}
+
+void FileSettingsStore::DropLeftoverBackup() {
+  struct stat backupStat {};
+  if (::lstat(_backupPath.c_str(), &backupStat) != 0) return;
+  // A save was cut short after its rename: the main file is whole, but only once it and the
+  // folder are on disk may the older copy go.
+  const int fd = ::open(_mainPath.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool synced = fd >= 0 && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  std::string error;
+  if (synced && SyncFolder(_folder, error) && ::unlink(_backupPath.c_str()) == 0) {
+    Log::Info("Settings: removed {} left by an interrupted save", _backupPath.string());
   }
 }
 

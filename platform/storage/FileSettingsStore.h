@@ -14,7 +14,9 @@
 // Loading (in Open) takes `settings.json` when it is complete, else the backup, else starts
 // empty. A file that cannot be read or fails the checks is renamed to
 // `settings.json.corrupt-<UTC timestamp>` with a warning, never overwritten. A leftover
-// `settings.json.tmp` is the trace of a crash before its rename and is deleted unread. Only a
+// `settings.json.tmp` is the trace of a crash before its rename and is deleted unread; a
+// leftover backup beside a good main file (a crash after the rename) is removed once the main
+// file and the folder are synced. Only a
 // flat document is read (nesting deeper than the format's three levels, or a NUL byte, is
 // damage), and messages quote the file's keys and values cut short, never whole.
 //
@@ -83,6 +85,8 @@ class FileSettingsStore final : public SettingsStore {
   explicit FileSettingsStore(const std::filesystem::path& folder);
 
   void Load();
+  /// Removes a backup that an interrupted save left beside a good main file (after syncing it).
+  void DropLeftoverBackup();
   /// Renames a damaged `settings.json` out of the way; false when that failed.
   bool MoveAsideCorruptMain();
   /// Writes, syncs and swaps in the new file; on failure `error` says what went wrong.
