@@ -14,6 +14,8 @@
 #include "content/LevelValues.h"
 #include "content/SceneParts.h"
 #include "content/ShopHud.h"
+#include "content/UpgradeMenuScreen.h"
+#include "upgrades/UpgradeMenu.h"
 #include "content/ShopLayout.h"
 #include "content/Templates.h"
 #include "core/GamePresenter.h"
@@ -404,6 +406,8 @@ void BackYardScene::Build(World& world) {
   BuildGround(world, root);
 
   ShopHud hud = ShopHud::Build(world, root, *values.Get(LevelValues::CurrentMoney));
+  UpgradeMenuScreen upgrades;
+  upgrades.Build(world, root, values);
 
   StockBoxes stock{};
   for (int k = 0; k < kGoodsKinds; ++k) {
@@ -434,6 +438,7 @@ void BackYardScene::Build(World& world) {
   presenter.workerManager = &workerManager;
   presenter.player = &player;
   presenter.uiView = hud.view;
+  presenter.upgradeMenu = upgrades.menu;
 
   AppSetup::Build(world, root).AddComponent<GameInfoManager>();
   world.Spawn(root);

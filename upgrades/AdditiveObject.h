@@ -35,6 +35,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 #include "platform/tween/Tween.h"
+#include "stations/LinkedAddition.h"
 
 namespace cs {
 
@@ -44,7 +45,7 @@ class Node;
 class Player;
 class Text;
 
-class AdditiveObject : public Component {
+class AdditiveObject : public Component, public LinkedAddition {
  public:
   /// Seconds between two payments.
   static constexpr float EmitDuration = 0.1f;
@@ -79,6 +80,8 @@ class AdditiveObject : public Component {
   /// The addition made available when this one is bought (nullptr: none).
   AdditiveObject* NextObject() const { return _nextObject.Get(); }
   void SetNextObject(AdditiveObject* next) { _nextObject = Weak<AdditiveObject>(next); }
+  /// The register manager's chaining (an addition of another kind is no successor: none).
+  void SetNextObject(LinkedAddition* next) override { SetNextObject(dynamic_cast<AdditiveObject*>(next)); }
   /// The number the label shows now.
   int CurrentViewMoney() const { return _currentViewMoney; }
   /// The size of the next payment before its growth.
