@@ -73,6 +73,8 @@ constexpr glm::vec4 kApron{0.18f, 0.62f, 0.34f, 1};
 constexpr glm::vec4 kSkin{0.96f, 0.78f, 0.62f, 1};
 constexpr glm::vec4 kCap{0.90f, 0.26f, 0.22f, 1};
 constexpr glm::vec4 kGaugeBack{0.12f, 0.12f, 0.14f, 1};
+constexpr glm::vec4 kFullTag{0.86f, 0.20f, 0.16f, 0.9f};
+constexpr glm::vec4 kGaugeBacking{0.97f, 0.96f, 0.92f, 1};
 constexpr glm::vec4 kGaugeGood{0.30f, 0.80f, 0.32f, 1};
 constexpr glm::vec4 kGaugeMarker{0.95f, 0.20f, 0.15f, 1};
 
@@ -88,7 +90,8 @@ void Wall(World& world, Node& parent, const L::Ground::Wall& w) {
 }
 
 void BuildGround(World& world, Node& root) {
-  P::Mesh(world, root, "Grass", MeshKind::Plane, {0, -0.02f, 0}, {80, 1, 80}, kGrass);
+  // Wide enough to reach the horizon of every view (the close-up looks far along the road).
+  P::Mesh(world, root, "Grass", MeshKind::Plane, {0, -0.02f, 0}, {600, 1, 600}, kGrass);
   P::Mesh(world, root, "YardFloor", MeshKind::Box, L::Ground::kYardFloorCentre, L::Ground::kYardFloorSize, kConcrete);
   P::Mesh(world, root, "ShopFloor", MeshKind::Box, L::Ground::kShopFloorCentre, L::Ground::kShopFloorSize, kTiles);
   Node& floor = world.NewNode("NavFloor", &root);
@@ -219,19 +222,23 @@ Unpacking& BuildStation(World& world, Node& root, const StockBoxes& stock, Node*
   queueYard.AddComponent<NavObstacle>().size = L::Station::kQueueYardSize;
   for (int k = 0; k < kGoodsKinds; ++k) s.StockField(k) = stock[static_cast<std::size_t>(k)];
 
-  // The tape gauge above the tray: a dark bar, the green part from 0.7 on, a red marker.
+  // The tape gauge: a light backing, a dark bar, the green part from 0.7 on, a red marker.
   s.gaugeBase = &world.NewNode("TapeGauge", &n);
   s.gaugeBase->SetLocalPosition(L::Station::kGauge);
+  s.gaugeBase->SetLocalEulerAngles({L::Station::kGaugeTilt, 0, 0});
   constexpr float halfWidth = L::Station::kGaugeHalfWidth;
-  P::Mesh(world, *s.gaugeBase, "Bar", MeshKind::Box, {0, 0, 0}, {2.0f * halfWidth, 0.18f, 0.04f}, kGaugeBack);
-  P::Mesh(world, *s.gaugeBase, "Good", MeshKind::Box, {0.7f, 0, -0.01f}, {0.6f, 0.2f, 0.04f}, kGaugeGood);
+  constexpr float width = 2.0f * halfWidth;
+  P::Mesh(world, *s.gaugeBase, "Backing", MeshKind::Box, {0, 0, 0.02f}, {width + 0.08f, 0.19f, 0.02f}, kGaugeBacking);
+  P::Mesh(world, *s.gaugeBase, "Bar", MeshKind::Box, {0, 0, 0}, {width, 0.11f, 0.03f}, kGaugeBack);
+  P::Mesh(world, *s.gaugeBase, "Good", MeshKind::Box, {-halfWidth + 0.85f * width, 0, -0.005f},
+          {0.3f * width, 0.12f, 0.03f}, kGaugeGood);
   s.gaugeLeft = &world.NewNode("Left", s.gaugeBase);
-  s.gaugeLeft->SetLocalPosition({-halfWidth, 0, -0.05f});
+  s.gaugeLeft->SetLocalPosition({-halfWidth, 0, -0.03f});
   s.gaugeRight = &world.NewNode("Right", s.gaugeBase);
-  s.gaugeRight->SetLocalPosition({halfWidth, 0, -0.05f});
+  s.gaugeRight->SetLocalPosition({halfWidth, 0, -0.03f});
   s.gaugePoint = &world.NewNode("Marker", s.gaugeBase);
-  s.gaugePoint->SetLocalPosition({-halfWidth, 0, -0.05f});
-  P::Mesh(world, *s.gaugePoint, "Needle", MeshKind::Box, {0, 0, 0}, {0.08f, 0.42f, 0.06f}, kGaugeMarker);
+  s.gaugePoint->SetLocalPosition({-halfWidth, 0, -0.03f});
+  P::Mesh(world, *s.gaugePoint, "Needle", MeshKind::Box, {0, 0, 0}, {0.05f, 0.25f, 0.04f}, kGaugeMarker);
   s.gaugeBase->SetActive(false);
 
   const glm::vec3 at = L::Station::kPosition;
@@ -239,6 +246,9 @@ Unpacking& BuildStation(World& world, Node& root, const StockBoxes& stock, Node*
   s.vCam = &StationCamera(world, n, "StandCamera", at + L::Station::kStandCameraEye, at + L::Station::kStandCameraLook, fov);
   s.exVCam = &StationCamera(world, n, "CloseUpCamera", at + L::Station::kCloseUpCameraEye,
                             at + L::Station::kCloseUpCameraLook, fov);
+  // Off until a box is on the tray: a close-up live from the start would lose to the stand
+  // camera (same priority, activated later) until the first box switched it off and on.
+  s.exVCam->SetActive(false);
   s.fullUI = fullNotice;
   return s;
 }
@@ -359,6 +369,23 @@ Player& BuildPlayer(World& world, Node& root) {
   box.itemPoints.push_back(&hands);
   player.myBox = &box;
 
+  // What the hands hold, "2/3", and "3/3 Full" on red once nothing more fits; hidden when empty.
+  Text& carriedText = ShopHud::CountLabel(world, n, L::Player::kCarryLabel, {250, 64});
+  Node& carriedLabel = *carriedText.GetNode().Parent()->Parent();
+  Image& carriedBack = *carriedText.GetNode().Parent()->GetComponent<Image>();
+  const glm::vec4 panel = carriedBack.color;
+  box.AddOnChangeItemCount([&box, &carriedText, &carriedBack, &carriedLabel, panel] {
+    const int count = box.MyItemCount(), capacity = box.maxItemCount.Value();
+    const bool full = count >= capacity;
+    carriedLabel.SetActive(count > 0);
+    carriedText.SetText({}, count);
+    carriedText.text += '/';
+    carriedText.text += std::to_string(capacity);
+    if (full) carriedText.text += " Full";
+    carriedBack.color = full ? kFullTag : panel;
+  });
+  carriedLabel.SetActive(false);
+
   Node& homing = world.NewNode("HomingTarget", &n);
   homing.SetLocalPosition(L::Player::kHomingTarget);
   player.homingTarget = &homing;
@@ -418,6 +445,16 @@ void BackYardScene::Build(World& world) {
   ItemShelves& shelfA = BuildShelf(world, root, 0, L::Shelves::kShelfA);
 
   Unpacking& station = BuildStation(world, root, stock, hud.fullNotice);
+  station.earlyUI = hud.earlyNotice;
+  // The station's views do not reach the stock box: the HUD shows its count during the game.
+  StockBox& stockA = *stock[0];
+  const auto showStock = [&stockA, text = hud.stockCount] {
+    text->SetText({}, stockA.MyItemCount());
+    text->text += '/';
+    text->text += std::to_string(stockA.maxItemCount.Value());
+  };
+  stockA.AddOnChangeItemCount(showStock);
+  stockA.maxItemCount.Subscribe([showStock](const int&) { showStock(); }).AddTo(stockA.GetNode());
   BuildTruck(world, root, stock, station, values.Get(LevelValues::TruckLevel));
   Player& player = BuildPlayer(world, root);
   BuildCameras(world, root, player.GetNode());

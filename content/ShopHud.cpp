@@ -20,6 +20,7 @@ constexpr glm::vec4 kWhite{1, 1, 1, 1};
 constexpr glm::vec4 kPanel{0.08f, 0.09f, 0.12f, 0.72f};
 constexpr glm::vec4 kButton{0.95f, 0.55f, 0.15f, 1};
 constexpr glm::vec4 kAlert{0.90f, 0.18f, 0.15f, 1};
+constexpr glm::vec4 kEarly{0.85f, 0.50f, 0.08f, 1};
 
 Canvas& WorldCanvas(World& world, Node& parent, const char* name, glm::vec3 at, glm::vec2 size) {
   Node& n = world.NewNode(name, &parent);
@@ -37,34 +38,54 @@ ShopHud ShopHud::Build(World& world, Node& parent, LevelValue& money) {
   ShopHud hud;
   Node& root = world.NewNode("HUD", &parent);
   auto& canvas = root.AddComponent<Canvas>();
-  canvas.referenceResolution = {1280, 720};
+  // Laid out on the upright phone's 1080 x 1920 canvas, matched half by width and half by height:
+  // a 720 x 1280 window is 1080 units across, a 1280 x 720 one 1920, so whatever fits across the
+  // phone fits everywhere, and both show the HUD at the same size.
+  canvas.referenceResolution = {1080, 1920};
+  canvas.matchWidthOrHeight = 0.5f;
   canvas.sortingOrder = 10;
   auto& view = root.AddComponent<UIView>();
   hud.view = &view;
 
-  // Money, top centre.
-  Image& moneyPanel = P::Panel(world, root, "MoneyPanel", {0, 1}, {0, 1}, {20, -16}, {220, 64}, kPanel,
+  // Money, top left.
+  Image& moneyPanel = P::Panel(world, root, "MoneyPanel", {0, 1}, {0, 1}, {30, -24}, {330, 96}, kPanel,
                                "RoundedRect");
-  P::Panel(world, moneyPanel.GetNode(), "Coin", {0, 0.5f}, {0, 0.5f}, {12, 0}, {44, 44}, kWhite, "Coin");
-  Text& moneyText = P::Label(world, moneyPanel.GetNode(), "Amount", "0", 40, kWhite, Text::Alignment::MiddleRight);
-  moneyText.GetNode().GetComponent<RectTransform>()->sizeDelta = {-36, 0};
-  moneyText.GetNode().GetComponent<RectTransform>()->anchoredPosition = {-18, 0};
+  P::Panel(world, moneyPanel.GetNode(), "Coin", {0, 0.5f}, {0, 0.5f}, {18, 0}, {66, 66}, kWhite, "Coin");
+  Text& moneyText = P::Label(world, moneyPanel.GetNode(), "Amount", "0", 60, kWhite, Text::Alignment::MiddleRight);
+  moneyText.GetNode().GetComponent<RectTransform>()->sizeDelta = {-54, 0};
+  moneyText.GetNode().GetComponent<RectTransform>()->anchoredPosition = {-27, 0};
   auto& label = moneyPanel.GetNode().AddComponent<ValueLabel>();
   label.value = &money;
   label.text = &moneyText;
 
-  // Station games: the back button and what to do.
-  Image& backImage = P::Panel(world, root, "BackButton", {0, 0}, {0, 0}, {24, 24}, {200, 76}, kButton, "RoundedRect");
+  // Station games: the back button, what to do (two lines, to fit across the phone), and the
+  // stock box's count, which the station's close-up does not show.
+  Image& backImage = P::Panel(world, root, "BackButton", {0, 0}, {0, 0}, {36, 36}, {300, 114}, kButton, "RoundedRect");
   auto& back = backImage.GetNode().AddComponent<Button>();
-  P::Label(world, backImage.GetNode(), "Label", "Back", 40, kInk);
+  P::Label(world, backImage.GetNode(), "Label", "Back", 60, kInk);
   hud.backButton = &back;
-  Image& hint = P::Panel(world, root, "StationHint", {0.5f, 1}, {0.5f, 1}, {0, -16}, {760, 64}, kPanel, "RoundedRect");
+  Image& hint = P::Panel(world, root, "StationHint", {0.5f, 1}, {0.5f, 1}, {0, -24}, {960, 130}, kPanel, "RoundedRect");
   hint.raycastTarget = false;
-  P::Label(world, hint.GetNode(), "Text", "Tap a box - hold to cut the tape - let go in the green", 28, kWhite);
+  const char* const lines[] = {"Tap a box, hold to cut the tape,", "let go in the green"};
+  for (int i = 0; i < 2; ++i) {
+    Text& line = P::Label(world, hint.GetNode(), i == 0 ? "Line1" : "Line2", lines[i], 42, kWhite);
+    RectTransform& rect = *line.GetNode().GetComponent<RectTransform>();
+    rect.anchorMin = {0, i == 0 ? 0.5f : 0.0f};
+    rect.anchorMax = {1, i == 0 ? 1.0f : 0.5f};
+  }
   hint.GetNode().SetActive(false);
+  Image& stock = P::Panel(world, root, "StockCount", {1, 0}, {1, 0}, {-36, 36}, {300, 114}, kPanel, "RoundedRect");
+  stock.raycastTarget = false;
+  P::Panel(world, stock.GetNode(), "Icon", {0, 0.5f}, {0, 0.5f}, {18, 0}, {72, 72}, kWhite, "Box").raycastTarget = false;
+  Text& stockText = P::Label(world, stock.GetNode(), "Count", "0/0", 54, kWhite, Text::Alignment::MiddleRight);
+  stockText.GetNode().GetComponent<RectTransform>()->sizeDelta = {-48, 0};
+  stockText.GetNode().GetComponent<RectTransform>()->anchoredPosition = {-24, 0};
+  hud.stockCount = &stockText;
+  stock.GetNode().SetActive(false);
 
   view.backButton = &back;
-  view.inGameEnableObjects = {Weak<Node>(&backImage.GetNode()), Weak<Node>(&hint.GetNode())};
+  view.inGameEnableObjects = {Weak<Node>(&backImage.GetNode()), Weak<Node>(&hint.GetNode()),
+                              Weak<Node>(&stock.GetNode())};
   view.inGameDisableObjects = {Weak<Node>(&moneyPanel.GetNode())};
 
   // Escape does what the back button does, while the button is there to press.
@@ -74,20 +95,23 @@ ShopHud ShopHud::Build(World& world, Node& parent, LevelValue& money) {
     if (button && button->GetNode().ActiveInHierarchy()) button->Click();
   });
 
-  // The stock-full notice of the unpacking station.
-  Image& full = P::Panel(world, root, "StockFullNotice", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 150}, {420, 80}, kAlert,
-                         "RoundedRect");
-  full.raycastTarget = false;
-  P::Label(world, full.GetNode(), "Text", "Stock box full!", 40, kWhite);
-  full.GetNode().AddComponent<NoticePopup>();
-  full.GetNode().SetActive(false);
-  hud.fullNotice = &full.GetNode();
+  // The unpacking station's notices: stock full, and let go too early.
+  const auto notice = [&](const char* name, const char* text, glm::vec4 color) -> Node& {
+    Image& panel = P::Panel(world, root, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 225}, {630, 120}, color, "RoundedRect");
+    panel.raycastTarget = false;
+    P::Label(world, panel.GetNode(), "Text", text, 60, kWhite);
+    panel.GetNode().AddComponent<NoticePopup>();
+    panel.GetNode().SetActive(false);
+    return panel.GetNode();
+  };
+  hud.fullNotice = &notice("StockFullNotice", "Stock box full!", kAlert);
+  hud.earlyNotice = &notice("TooEarlyNotice", "Too early", kEarly);
   return hud;
 }
 
-Text& ShopHud::CountLabel(World& world, Node& parent, glm::vec3 at) {
-  Canvas& canvas = WorldCanvas(world, parent, "CountLabel", at, {150, 64});
-  Image& back = P::Panel(world, canvas.GetNode(), "Back", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 64}, kPanel,
+Text& ShopHud::CountLabel(World& world, Node& parent, glm::vec3 at, glm::vec2 size) {
+  Canvas& canvas = WorldCanvas(world, parent, "CountLabel", at, size);
+  Image& back = P::Panel(world, canvas.GetNode(), "Back", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size, kPanel,
                          "RoundedRect");
   back.raycastTarget = false;
   return P::Label(world, back.GetNode(), "Count", "0/0", 48, kWhite);

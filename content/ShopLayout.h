@@ -74,7 +74,7 @@ struct ShopLayout {
     static constexpr glm::vec3 kTriggerCentre{0.0f, 1.0f, 0.0f};
     static constexpr glm::vec3 kTriggerSize{3.8f, 2.0f, 3.2f};
     static constexpr glm::vec3 kObstacleSize{3.0f, 1.8f, 0.7f};
-    static constexpr glm::vec3 kCountLabel{0.0f, 2.4f, 0.0f};
+    static constexpr glm::vec3 kCountLabel{0.0f, 3.0f, 0.3f};
   };
 
   /// The unpacking station: its table and tray to the north, the queues behind them.
@@ -93,14 +93,17 @@ struct ShopLayout {
     static constexpr int kQueueCapacity = 3;
     static constexpr float kQueueColumnHeight = 0.14f;
     static constexpr glm::vec3 kQueueYardSize{5.2f, 1.0f, 1.2f};
-    /// The tape gauge above the tray; its marker runs between ±kGaugeHalfWidth.
-    static constexpr glm::vec3 kGauge{0.0f, 2.0f, 1.2f};
-    static constexpr float kGaugeHalfWidth = 1.0f;
+    /// The tape gauge: low in the close-up, between the camera and the player's head, so it
+    /// hides neither the tray nor the waiting boxes; tilted to face the close-up camera. Its
+    /// marker runs between ±kGaugeHalfWidth.
+    static constexpr glm::vec3 kGauge{0.0f, 1.95f, -0.45f};
+    static constexpr float kGaugeTilt = 33.0f;
+    static constexpr float kGaugeHalfWidth = 0.6f;
     /// The station's cameras, as offsets from kPosition (eye and the point looked at).
     static constexpr glm::vec3 kStandCameraEye{0.0f, 6.2f, -3.6f};
     static constexpr glm::vec3 kStandCameraLook{0.0f, 0.6f, 2.2f};
     static constexpr glm::vec3 kCloseUpCameraEye{0.0f, 3.6f, -2.2f};
-    static constexpr glm::vec3 kCloseUpCameraLook{0.0f, 1.2f, 1.9f};
+    static constexpr glm::vec3 kCloseUpCameraLook{0.0f, 0.9f, 1.9f};
     static constexpr float kCameraFieldOfView = 50.0f;
   };
 
@@ -130,6 +133,8 @@ struct ShopLayout {
     static constexpr glm::vec3 kCarryBox{0.0f, 0.95f, 0.5f};
     static constexpr glm::vec3 kHomingTarget{0.0f, 1.2f, 0.0f};
     static constexpr glm::vec3 kGauge{0.0f, 2.35f, 0.0f};
+    /// The carried stack's "n/max" tag, above the gauge.
+    static constexpr glm::vec3 kCarryLabel{0.0f, 3.0f, 0.0f};
     /// The camera's offset from the player, and the point ahead of the player it looks at (50° down).
     static constexpr glm::vec3 kFollowOffset{0.0f, 14.0f, -9.3f};
     static constexpr glm::vec3 kFollowLook{0.0f, 0.0f, 2.5f};

@@ -74,6 +74,7 @@ void Unpacking::OnAwakeStand() {
   _defaultLayer = std::max(0, Layers::NameToLayer("Default"));
   OnCancel.Add([this] { Cancel(); });
   SetActive(fullUI, false);
+  SetActive(earlyUI, false);
   for (int kind = 0; kind < kGoodsKinds; ++kind) SelfBox(kind)->AddOnChangeItemCount(OnChangeBoxCount);
 }
 
@@ -111,6 +112,7 @@ StockBox*& Unpacking::StockField(int kind) { return this->*FieldsOf(kind).stock;
 
 void Unpacking::SetCurrentBox(TruckBox* box) {
   _currentBox = Weak<TruckBox>(box);
+  _wasHeld = false;
   SetActive(exVCam, box != nullptr && IsPlayer());
 }
 
@@ -226,9 +228,11 @@ void Unpacking::SelectBoxForStaff() {
   }
 }
 
-void Unpacking::RestartFullNotice() {
-  SetActive(fullUI, false);
-  SetActive(fullUI, true);
+void Unpacking::RestartFullNotice() { RestartNotice(fullUI); }
+
+void Unpacking::RestartNotice(Node* notice) {
+  SetActive(notice, false);
+  SetActive(notice, true);
 }
 
 void Unpacking::SetBox(TruckBox& box) {
@@ -249,8 +253,12 @@ void Unpacking::SetBox(TruckBox& box) {
 void Unpacking::Playing() {
   if (!_isPlayNow) return;
   Worker* worker = CurrentWorker();
+  const bool held = IsPlayer() && PointerHeld();
+  // Letting go short of the green opens nothing: say so.
+  if (_wasHeld && !held && !worker->IsNearCompleteTimer()) RestartNotice(earlyUI);
+  _wasHeld = held;
   float v = worker->UnpackSpeed() * DeltaTime();
-  if (IsPlayer() && !PointerHeld()) v = -v;
+  if (IsPlayer() && !held) v = -v;
   worker->SumEventTimer(v);
   TapeSplit();
 }

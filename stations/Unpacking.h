@@ -14,7 +14,8 @@
 //   playing   the worker's event timer is the tape-cutting progress: staff fill it at
 //             UnpackSpeed per second and open the box at 0.7 (after 0.7 / UnpackSpeed s); the
 //             player fills it while holding the pointer, it drains at the same rate while
-//             released, and the box opens on the release once it has passed 0.7. The gauge
+//             released, and the box opens on the release once it has passed 0.7 (a release
+//             before that replays the too-early notice `earlyUI`). The gauge
 //             (`gaugeBase`, marker `gaugePoint` between `gaugeLeft` and `gaugeRight`) is shown to
 //             the player only, while a box is on the tray.
 //   emptying  the box opens ("OpenTrigger") and a routine sends its pieces, last stacked first,
@@ -97,6 +98,9 @@ class Unpacking : public PlayerStand, public DeliveryQueues, public UnpackingSer
   Node* exVCam = nullptr;
   /// The stock-full notice; its animation plays when its node becomes active.
   Node* fullUI = nullptr;
+  /// The too-early notice, replayed (switched off and on) when the player lets go before the
+  /// gauge reaches the green; optional.
+  Node* earlyUI = nullptr;
 
   /// Attached at set-up to each queue's count change (entries added later are not attached).
   CallbackList OnChangeBoxCount;
@@ -155,12 +159,14 @@ class Unpacking : public PlayerStand, public DeliveryQueues, public UnpackingSer
   void BoxRePool(TruckBox& box);
   void Cancel();
   void RestartFullNotice();
+  static void RestartNotice(Node* notice);
   bool PointerHeld();
   Input* GetInput();
 
   Weak<TruckBox> _currentBox;
   Weak<TruckBox> _prevBox;
   bool _isPlayNow = false;
+  bool _wasHeld = false;  ///< the player held the pointer in the last frame of play
   int _defaultLayer = 0;
   int _truckBoxLayer = 0;
   Input* _input = nullptr;

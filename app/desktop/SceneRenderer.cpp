@@ -54,13 +54,15 @@ const char* const kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCenterRadius;
 layout(location = 2) in float aStrength;
+layout(location = 3) in vec4 aAxes;
 uniform mat4 uViewProjection;
 out vec2 vLocal;
 out float vStrength;
 void main() {
   vLocal = aCorner;
   vStrength = aStrength;
-  vec3 world = aCenterRadius.xyz + vec3(aCorner.x, 0.0, aCorner.y) * aCenterRadius.w;
+  vec2 ground = aCorner.x * aAxes.xy + aCorner.y * aAxes.zw;
+  vec3 world = aCenterRadius.xyz + vec3(ground.x, 0.0, ground.y);
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -112,6 +114,9 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(BlobShadow, strength)));
   glVertexAttribDivisor(2, 1);
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(BlobShadow, axes)));
+  glVertexAttribDivisor(3, 1);
   glBindVertexArray(0);
   return r;
 }

@@ -52,11 +52,22 @@ void DrawList::AddShadow(const MeshRenderer& r, float groundY, float strength, f
   const float height = std::max(bottom - groundY, 0.0f);
   const float fade = fadeHeight > 0 ? 1.0f - height / fadeHeight : 0.0f;
   if (fade <= 0) return;
-  // A little wider than the footprint so the soft edge shows around the mesh.
-  const float radius = r.shadowRadius > 0 ? r.shadowRadius * std::max(scale.x, scale.z)
-                                          : 0.7f * std::max(r.size.x * scale.x, r.size.z * scale.z);
-  if (radius <= 0) return;
-  _shadows.push_back({{centre.x, groundY, centre.z}, radius * (1.0f + 0.25f * height), strength * fade});
+  // A little wider than the footprint so the soft edge shows around the mesh; a long shelf casts
+  // a long narrow ellipse, not a disc as wide as it is long.
+  const float spread = 1.0f + 0.25f * height;
+  glm::vec2 half = r.shadowRadius > 0 ? glm::vec2(r.shadowRadius * std::max(scale.x, scale.z))
+                                      : 0.7f * glm::vec2(r.size.x * scale.x, r.size.z * scale.z);
+  half *= spread;
+  if (half.x <= 0 || half.y <= 0) return;
+  glm::vec3 right = node.TransformDirection({1, 0, 0}), forward = node.TransformDirection({0, 0, 1});
+  const auto flat = [](glm::vec3 v, glm::vec2 fallback) {
+    const glm::vec2 g(v.x, v.z);
+    const float length = glm::length(g);
+    return length > 1e-4f ? g / length : fallback;
+  };
+  const glm::vec2 ax = flat(right, {1, 0}) * half.x, az = flat(forward, {0, 1}) * half.y;
+  _shadows.push_back(
+      {{centre.x, groundY, centre.z}, std::max(half.x, half.y), strength * fade, {ax.x, ax.y, az.x, az.y}});
 }
 
 void DrawList::Build(const GraphicsScene& scene, std::uint32_t cullingMask) {

@@ -38,10 +38,14 @@ struct DrawBatch {
   bool transparent = false;
 };
 
+/// A soft dark ellipse on the ground under a caster, following its footprint: `axes` holds the
+/// ellipse's two half-axes on the ground (x, z of the first, then x, z of the second), along the
+/// caster's own right and forward; `radius` is the longer one.
 struct BlobShadow {
   glm::vec3 center;  ///< on the ground plane
   float radius;      ///< metres
   float strength;    ///< darkening at the centre, 0..1
+  glm::vec4 axes;    ///< metres
 };
 
 /// The lighting of the frame, in the form shaders use (linear colours, unit direction).

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <glm/gtc/epsilon.hpp>
 
 #include "platform/graphics/DirectionalLight.h"
 #include "platform/graphics/DrawList.h"
@@ -162,13 +164,21 @@ TEST_F(DrawListTest, BlobShadowsSitOnTheGroundUnderCastersAndFadeWithHeight) {
   sized.shadowRadius = 0.25f;
   sized.GetNode().SetLocalScale({2, 1, 2});
   Add(MeshKind::Box, {0, 0.5f, 0});  // casts nothing
+  MeshRenderer& turned = Add(MeshKind::Box, {5, 0.6f, 0}, {3, 1, 0.5f});
+  turned.castShadow = true;
+  turned.GetNode().SetEulerAngles({0, 90, 0});
 
   list.Build(scene, ~0u);
-  ASSERT_EQ(list.Shadows().size(), 3u);
+  ASSERT_EQ(list.Shadows().size(), 4u);
+  const glm::vec4 turnedAxes = list.Shadows()[3].axes;
+  EXPECT_NEAR(std::abs(turnedAxes.y), 2.1f, 1e-4f) << "a shelf turned a quarter casts its length along z";
+  EXPECT_NEAR(std::abs(turnedAxes.z), 0.35f, 1e-4f);
   const BlobShadow& s0 = list.Shadows()[0];
   EXPECT_EQ(s0.center, glm::vec3(1, 0.1f, 2));
   EXPECT_FLOAT_EQ(s0.strength, 0.5f);
   EXPECT_NEAR(s0.radius, 0.7f, 1e-5f);  // a little wider than the footprint
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(s0.axes, glm::vec4(0.7f, 0, 0, 0.35f), 1e-5f)))
+      << "a footprint twice as wide as deep casts an ellipse of that shape";
   const BlobShadow& s1 = list.Shadows()[1];
   EXPECT_NEAR(s1.strength, 0.25f, 1e-5f);  // 1 m above the ground, halfway to the fade height
   EXPECT_GT(s1.radius, 0.7f);              // softer and wider when higher

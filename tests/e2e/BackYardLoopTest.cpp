@@ -27,6 +27,7 @@
 #include "goods/ItemBox.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraSystem.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/context/ProcessContext.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
@@ -175,6 +176,8 @@ TEST_F(BackYardLoop, BananasGoFromTheTruckToTheShelfThroughInputAlone) {
   Tap(boxOnScreen);
   ASSERT_TRUE(StepUntil([&] { return station->IsPlayNow(); }, 2.0f)) << Dump()["unpacking"].dump();
   EXPECT_TRUE(Dump()["unpacking"]["gaugeShown"].get<bool>());
+  // The very first box is cut through the close-up, not the stand view.
+  EXPECT_EQ(world.GetSystem<CameraSystem>()->LiveCamera(world), station->exVCam->GetComponent<VirtualCamera>());
 
   // 3. Hold past 0.7 and let go: the box opens and its bananas fly into stock box A.
   const glm::vec2 hold{1000, 250};

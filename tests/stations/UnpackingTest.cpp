@@ -183,6 +183,31 @@ TEST_F(UnpackingTest, APressOnAHudButtonPicksNoBoxAndFillsNoGauge) {
   Release();
 }
 
+// Letting go before the green says so; letting go in the green opens the box and says nothing.
+TEST_F(UnpackingTest, ReleasingBeforeTheGreenShowsTheTooEarlyNotice) {
+  Node& early = world.CreateNode("TooEarly");
+  early.SetActive(false);
+  station->earlyUI = &early;
+  TruckBox& box = Deliver(0, 2);
+  Player& p = MakePlayer();
+  StartGame(p);
+  Tap(box);
+  Seconds(0.6f);
+  Press({500, 100});
+  Seconds(0.3f);
+  EXPECT_FALSE(early.ActiveSelf()) << "not while holding";
+  Release();
+  EXPECT_TRUE(early.ActiveSelf()) << "let go at 0.3";
+  early.SetActive(false);
+  Seconds(0.5f);
+  EXPECT_FALSE(early.ActiveSelf()) << "once, on the release only";
+  Press({500, 100});
+  Seconds(0.8f);
+  Release();
+  EXPECT_TRUE(Opened(box));
+  EXPECT_FALSE(early.ActiveSelf()) << "let go in the green";
+}
+
 TEST_F(UnpackingTest, ATapOnABoxWhoseStockIsFullRestartsTheNoticeAndSelectsNothing) {
   FillStock(2, 6);
   TruckBox& box = Deliver(2, 3);
