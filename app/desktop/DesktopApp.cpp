@@ -230,6 +230,9 @@ int RunDesktop(const CommandLineOptions& options, const SceneSetup& setup, GameP
 
   Session s;
   s.process = process;
+  if (process != nullptr) {
+    DesktopWindow::SetConnectionLostHook([](void* p) { static_cast<GameProcess*>(p)->Shutdown(); }, process);
+  }
   std::string error;
   s.window = DesktopWindow::Open(config, error);
   if (!s.window) {
@@ -264,7 +267,9 @@ int RunDesktop(const CommandLineOptions& options, const SceneSetup& setup, GameP
   s.context.reset();
   s.ui.reset();
   s.renderer.reset();
+  if (s.window->IsLost()) Log::Info("the window was closed from outside; the game ends normally");
   s.window.reset();
+  DesktopWindow::SetConnectionLostHook(nullptr, nullptr);
   return status;
 }
 

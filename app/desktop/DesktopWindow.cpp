@@ -4,9 +4,16 @@
 #include <fmt/format.h>
 
 #include "app/desktop/SdlKeyMap.h"
+#include "app/desktop/X11ErrorGuard.h"
 #include "platform/input/Input.h"
 
 namespace cs {
+
+void DesktopWindow::SetConnectionLostHook(void (*hook)(void*), void* context) {
+  X11ErrorGuard::SetConnectionLostHook(hook, context);
+}
+
+bool DesktopWindow::IsLost() const { return X11ErrorGuard::WindowLost(); }
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowConfig& config, std::string& error) {
   // Touch and mouse stay separate streams: we pick the primary pointer ourselves.
@@ -49,12 +56,16 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowConfig& config, s
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->_window, w->_context);
+  if (driver == "x11") X11ErrorGuard::Install(w->_window);
   return w;
 }
 
 DesktopWindow::~DesktopWindow() {
+  X11ErrorGuard::Reinstall();
   if (_context != nullptr) SDL_GL_DeleteContext(_context);
   if (_window != nullptr) SDL_DestroyWindow(_window);
+  X11ErrorGuard::Settle();
+  X11ErrorGuard::Forget();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
 }
@@ -106,13 +117,13 @@ PointerMapping DesktopWindow::Mapping() const { return {WindowSize(), DrawableSi
 
 bool DesktopWindow::PumpEvents(Input* input) {
   SDL_Event e;
-  while (SDL_PollEvent(&e) != 0) Handle(e, input);
-  return !_quit;
+  while (!X11ErrorGuard::WindowLost() && SDL_PollEvent(&e) != 0) Handle(e, input);
+  return !_quit && !X11ErrorGuard::WindowLost();
 }
 
 bool DesktopWindow::WaitEvents(Input* input, int milliseconds) {
   SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, milliseconds) != 0) Handle(e, input);
+  if (!X11ErrorGuard::WindowLost() && SDL_WaitEventTimeout(&e, milliseconds) != 0) Handle(e, input);
   return PumpEvents(input);
 }
 

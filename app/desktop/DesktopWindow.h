@@ -12,6 +12,10 @@
 // SdlKeyMap. F11 toggles desktop fullscreen. Losing focus releases everything held (a key let go
 // in another window never arrives here) and the caller pauses the world until focus returns.
 // A window starts as focused: a display without a window manager may never send focus events.
+//
+// Under X11 a window destroyed by another program counts as closed (PumpEvents returns false and
+// the caller shuts down normally, saving); a lost display connection runs the connection-lost hook
+// and exits with status 0 (see X11ErrorGuard).
 #pragma once
 #include <SDL.h>
 #include <glm/glm.hpp>
@@ -41,8 +45,14 @@ class DesktopWindow {
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-  /// Feeds the pending events to `input` (may be null); false once the window was asked to close.
+  /// Feeds the pending events to `input` (may be null); false once the window was asked to close
+  /// or is gone.
   bool PumpEvents(Input* input);
+  /// Run, once, when the display connection is lost, just before the process exits with status 0.
+  /// Null by default.
+  static void SetConnectionLostHook(void (*hook)(void* context), void* context);
+  /// True once the window system reported that this window no longer exists.
+  bool IsLost() const;
   /// Waits up to `milliseconds` for an event (used while paused), then pumps like PumpEvents.
   bool WaitEvents(Input* input, int milliseconds);
 

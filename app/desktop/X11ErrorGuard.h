@@ -1,0 +1,34 @@
+// X11ErrorGuard: keeps Xlib from ending the game when the window is taken away from outside.
+//
+// Xlib's default answer to an error is to print it and exit, and SDL's own handler passes errors
+// on to that default. Install() (after SDL's video has started, with the x11 driver) puts a
+// handler in front: an error about a window or drawable that no longer exists (the window was
+// destroyed by another program) marks the window as lost and is otherwise ignored, so the loop
+// closes the game normally and saves; every other error goes to the handler that was there
+// before. A lost connection (the server gone, the client killed) cannot be survived — Xlib ends the
+// process once its handler returns — so the guard runs the connection-lost hook (the game saves
+// there), flushes the standard streams and exits with status 0.
+//
+// Process-wide, main thread only. Without X11 at build time every call does nothing.
+#pragma once
+#include <SDL.h>
+
+namespace cs {
+
+class X11ErrorGuard {
+ public:
+  /// For the window just made (its display connection is kept for Settle).
+  static void Install(SDL_Window* window);
+  /// Puts the handlers in front again.
+  static void Reinstall();
+  /// Waits for the replies to every request made so far, so their errors meet our handler: call
+  /// after destroying the window and before SDL's video shuts down.
+  static void Settle();
+  /// Forgets the display connection (SDL's video has shut down).
+  static void Forget();
+  /// True once an error said the window no longer exists (cleared by Install).
+  static bool WindowLost();
+  static void SetConnectionLostHook(void (*hook)(void* context), void* context);
+};
+
+}  // namespace cs
