@@ -13,6 +13,8 @@
 #include "characters/WorkerManager.h"
 #include "content/LevelValues.h"
 #include "content/SceneParts.h"
+#include "characters/CustomerManager.h"
+#include "content/ShopFront.h"
 #include "content/ShopHud.h"
 #include "content/UpgradeMenuScreen.h"
 #include "upgrades/UpgradeMenu.h"
@@ -43,6 +45,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "progression/LevelDesigner.h"
+#include "stations/RegisterManager.h"
 #include "stations/Unpacking.h"
 
 namespace cs {
@@ -443,6 +446,12 @@ void BackYardScene::Build(World& world) {
     if (k >= L::Stock::kKindsOpenAtStart) stock[static_cast<std::size_t>(k)]->GetNode().SetActive(false);
   }
   ItemShelves& shelfA = BuildShelf(world, root, 0, L::Shelves::kShelfA);
+  ItemShelves& shelfB = BuildShelf(world, root, 1, L::Shelves::kShelfB);
+  ItemShelves& shelfC = BuildShelf(world, root, 2, L::Shelves::kShelfC);
+  // B and C too wait for their purchase.
+  shelfB.GetNode().SetActive(false);
+  shelfC.GetNode().SetActive(false);
+  ShopFront front = ShopFront::Build(world, root, values);
 
   Unpacking& station = BuildStation(world, root, stock, hud.fullNotice);
   station.earlyUI = hud.earlyNotice;
@@ -463,7 +472,8 @@ void BackYardScene::Build(World& world) {
   auto& stockManager = managers.AddComponent<StockBoxManager>();
   stockManager.stockBoxes = {stock[0], stock[1], stock[2]};
   auto& shelvesManager = managers.AddComponent<ShelvesManager>();
-  shelvesManager.shelves = {&shelfA};
+  shelvesManager.shelves = {&shelfA, &shelfB, &shelfC};
+  front.customerManager->shelvesManager = &shelvesManager;
   auto& capacity = managers.AddComponent<BoxCapacityManager>();
   capacity.boxes = {stock[0], stock[1], stock[2]};
   capacity.boxCapacity = values.Get(LevelValues::BoxStockCount);
@@ -471,6 +481,8 @@ void BackYardScene::Build(World& world) {
   workerManager.player = &player;
   auto& presenter = managers.AddComponent<GamePresenter>();
   presenter.shelvesManager = &shelvesManager;
+  presenter.registerManager = front.registerManager;
+  presenter.customerManager = front.customerManager;
   presenter.stockBoxManager = &stockManager;
   presenter.workerManager = &workerManager;
   presenter.player = &player;

@@ -1,6 +1,6 @@
-// BackYardScene: the shop scene ("Shop") as it stands in the first playable slice — the back yard
-// where goods arrive and the shop front with the first shelf — built so the later shop grows
-// from it.
+// BackYardScene: the shop scene ("Shop") — the back yard where goods arrive and the shop front
+// where they are sold (ShopFront builds the selling half: registers, piles, queue, entrance,
+// shoppers) — built so the later shop grows from it.
 //
 // Layout (metres; +X east/right on screen, +Z north/away from the camera, Y up; the numbers are
 // the tables of content/ShopLayout.h):
@@ -10,7 +10,8 @@
 //   back yard z -2..11.8: the unpacking station at (0, 0, 7.5) with its table and tray to the
 //             north, its three queues A, B, C on pallets at z 10.4, and the stock boxes A, B, C
 //             at x -5.5 (A active, B and C placed but inactive until later purchases);
-//   shop      z -14..-2, through a gap in a low wall: shelf A at (-4, 0, -7);
+//   shop      z -22..-2, through a gap in a low wall: shelf A at (-4, 0, -7), shelves B and C
+//             south of it (inactive until bought), the registers and the entrance (ShopFront);
 //   player    starts at (2.5, 0, 3.5), node tagged "Player", followed by a camera tilted 50°.
 // The station's own cameras: the stand view (queues and tray, for choosing a box) and the close-up
 // of the tray while a box is cut. The screen-overlay HUD holds the money, the in-game back button

@@ -47,6 +47,14 @@ const std::array<LevelValues::Definition, LevelValues::Count>& LevelValues::Defi
       {"ShopExtensionPrice_ExWait_10", 1500},
       {"PlantsShoppers", -1},
       {"ShopExtensionShoppers", -1},
+      // The money lying in each register's pile, and its pieces; never reported (every sale
+      // changes them).
+      {"MoneyPool1_UnPushGA_Value", 0},
+      {"MoneyPool1_UnPushGA_Count", 0},
+      {"MoneyPool2_UnPushGA_Value", 0},
+      {"MoneyPool2_UnPushGA_Count", 0},
+      {"MoneyPool3_UnPushGA_Value", 0},
+      {"MoneyPool3_UnPushGA_Count", 0},
   }};
   return kDefinitions;
 }

@@ -62,6 +62,13 @@ class LevelValues {
     // Flags the shopper-count tuner counts: -1 until the addition is bought, 0 after.
     PlantsShoppers,
     ShopExtensionShoppers,
+    // The money lying uncollected in each register's pile, and its pieces.
+    MoneyPool1Value,
+    MoneyPool1Count,
+    MoneyPool2Value,
+    MoneyPool2Count,
+    MoneyPool3Value,
+    MoneyPool3Count,
     Count
   };
 

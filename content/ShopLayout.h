@@ -4,6 +4,8 @@
 // (mesh sizes and colours) stays with the builders in BackYardScene.cpp; what decides where a
 // worker walks, stands, is detected or is handed goods is here.
 #pragma once
+#include <array>
+
 #include <glm/glm.hpp>
 
 #include "goods/GoodsKinds.h"
@@ -17,8 +19,11 @@ struct ShopLayout {
     static constexpr glm::vec3 kYardFloorSize{20.0f, 0.1f, 13.8f};
     static constexpr glm::vec3 kShopFloorCentre{0.0f, -0.045f, -8.0f};
     static constexpr glm::vec3 kShopFloorSize{20.0f, 0.1f, 12.0f};
-    static constexpr glm::vec3 kNavFloorCentre{0.0f, -0.05f, -1.1f};
-    static constexpr glm::vec3 kNavFloorSize{19.4f, 0.1f, 25.2f};
+    /// From inside the back-yard fence (z 11.5) to inside the shop's front wall (z -21.85).
+    static constexpr glm::vec3 kNavFloorCentre{0.0f, -0.05f, -5.175f};
+    static constexpr glm::vec3 kNavFloorSize{19.4f, 0.1f, 33.35f};
+    /// The shop's front wall (built with the entrance by the shop front).
+    static constexpr float kFrontWallZ = -22.0f;
     static constexpr float kRoadZ = 14.0f;
     static constexpr float kRoadWidth = 3.2f;
     /// An axis-aligned wall from (x0, z0) to (x1, z1); walls are carved from the navigation mesh.
@@ -28,9 +33,8 @@ struct ShopLayout {
     };
     static constexpr float kWallThickness = 0.3f;
     static constexpr Wall kWalls[] = {
-        {"WallWest", -10.0f, -14.0f, -10.0f, 11.8f, 1.2f},
-        {"WallEast", 10.0f, -14.0f, 10.0f, 11.8f, 1.2f},
-        {"WallSouth", -10.0f, -14.0f, 10.0f, -14.0f, 0.6f},
+        {"WallWest", -10.0f, kFrontWallZ, -10.0f, 11.8f, 1.2f},
+        {"WallEast", 10.0f, kFrontWallZ, 10.0f, 11.8f, 1.2f},
         {"FenceNorthWest", -10.0f, 11.8f, -3.0f, 11.8f, 0.6f},
         {"FenceNorthEast", 3.0f, 11.8f, 10.0f, 11.8f, 0.6f},
         // The low wall between back yard and shop, with a doorway in the middle.
@@ -61,6 +65,9 @@ struct ShopLayout {
   /// The shop-front shelves.
   struct Shelves {
     static constexpr glm::vec3 kShelfA{-4.0f, 0.0f, -7.0f};
+    /// B and C south of A, 3 m of walkway between them; placed for later purchase.
+    static constexpr glm::vec3 kShelfB{-4.0f, 0.0f, -10.5f};
+    static constexpr glm::vec3 kShelfC{-4.0f, 0.0f, -14.0f};
     /// Where the player stands to fill shelf A.
     static constexpr glm::vec3 kStandA{-4.0f, 0.0f, -8.2f};
     static constexpr int kCapacity = 16;
@@ -145,6 +152,28 @@ struct ShopLayout {
     static constexpr float kMaxLookAhead = 3.5f;
     /// The shape the cameras are framed for: narrower windows (a phone upright) keep its width.
     static constexpr float kFitAspect = 16.0f / 9.0f;
+  };
+
+  /// The selling side of the shop: registers, their piles, the queue, the entrance (ShopFront).
+  struct Front {
+    static constexpr int kRegisters = 3;
+    static constexpr std::array<glm::vec3, kRegisters> kRegister{
+        {{5.0f, 0.0f, -7.0f}, {5.0f, 0.0f, -10.5f}, {5.0f, 0.0f, -14.0f}}};
+    /// From a register's node: the worker's stand point and the money pile.
+    static constexpr glm::vec3 kStandOffset{1.5f, 0.0f, 0.0f};
+    static constexpr glm::vec3 kPileOffset{3.6f, 0.0f, 0.0f};
+    /// The answer buttons, from the register's node: x of each, and the row's height and z.
+    static constexpr std::array<float, 3> kButtonX{-0.6f, 0.0f, 0.6f};
+    static constexpr float kButtonY = 0.92f, kButtonZ = -0.62f;
+    static constexpr glm::vec3 kQueue{-3.0f, 0.0f, -18.2f};
+    static constexpr glm::vec3 kDoor{-8.0f, 0.0f, -22.0f};
+    static constexpr float kDoorWidth = 2.4f;
+    static constexpr glm::vec3 kSpawn{-8.0f, 0.0f, -25.5f};
+    static constexpr glm::vec3 kFirstTarget{-8.0f, 0.0f, -19.5f};
+    /// Seconds between two shoppers.
+    static constexpr float kCustomerRate = 15.0f;
+    /// The layer of the answer buttons (named "RegisterButton" by Build).
+    static constexpr int kButtonLayer = 8;
   };
 };
 

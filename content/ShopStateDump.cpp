@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "characters/CharacterStateDump.h"
+#include "characters/CustomerStateDump.h"
 #include "characters/PlayerStateDump.h"
 #include "content/ShopVersion.h"
 #include "content/Templates.h"
@@ -12,6 +13,7 @@
 #include "goods/GoodsStateDump.h"
 #include "platform/scene/World.h"
 #include "progression/LevelValueStateDump.h"
+#include "stations/CheckoutStateDump.h"
 #include "stations/UnpackingStateDump.h"
 
 namespace cs {
@@ -33,6 +35,7 @@ nlohmann::json ShopStateDump::Write(const World& world) {
   static constexpr StateDump::Section kSections[] = {
       &ShopStateDump::WriteShop,  &LevelValueStateDump::Write, &GoodsStateDump::Write,
       &UnpackingStateDump::Write, &PlayerStateDump::Write, &CharacterStateDump::Write,
+      &CustomerStateDump::Write,  &CheckoutStateDump::Write,
   };
   return StateDump::Write(world, kSections);
 }

@@ -1,6 +1,7 @@
 #include "content/Templates.h"
 
 #include "content/CardboardLook.h"
+#include "content/ShopFrontTemplates.h"
 #include "core/TemplateRegistry.h"
 #include "goods/GoodsKinds.h"
 #include "goods/Item.h"
@@ -131,6 +132,7 @@ void Templates::Register() {
     TemplateRegistry::Register(PieceName(kind), [kind](World& w) -> Node& { return BuildPiece(w, kind); });
     TemplateRegistry::Register(BoxName(kind), [kind](World& w) -> Node& { return BuildBox(w, kind); });
   }
+  ShopFrontTemplates::Register();
 }
 
 }  // namespace cs

@@ -22,6 +22,7 @@ void MoneyPool::Start() {
     throw SceneDataError("MoneyPool \"" + GetNode().Name() + "\": moneyPrefab, moneyValue and moneyItemCount must be set");
   }
   ClearItemPointChild();
+  _startValue = moneyValue->Value();
   const glm::vec3 centre = GetNode().Position();
   const int saved = moneyItemCount->Value();
   for (int i = 0; i < saved; ++i) EmitMoney(centre, false);
@@ -42,6 +43,7 @@ void MoneyPool::EmitMoney(const glm::vec3& emitPoint, bool valueUpdate) {
 void MoneyPool::AddMoney(int value, const glm::vec3& emitPoint) {
   EmitMoney(emitPoint, true);
   if (moneyValue != nullptr) moneyValue->SetValue(moneyValue->Value() + value);
+  _paidIn += value;
 }
 
 void MoneyPool::Update() {
@@ -65,6 +67,7 @@ void MoneyPool::GetMoney() {
     piece->LocalJumpMove(MoveTime, JumpPower, [piece] { PoolManager::RePool(*piece); }, glm::vec3(0.0f));
   }
   if (moneyValue != nullptr) moneyValue->SetValue(moneyValue->Value() - share);
+  _collected += share;
   if (DataStore* store = DataStore::Instance(); store != nullptr && store->currentMoney != nullptr) {
     store->currentMoney->SetValue(store->currentMoney->Value() + share);
   }

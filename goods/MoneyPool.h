@@ -62,6 +62,12 @@ class MoneyPool : public ItemBox {
   int MoneyItemCount() const;
   /// The collector standing in the pile, or nullptr.
   MoneyCollector* CurrentPlayer() const;
+  /// Book-keeping since this start, for checks of the money: the saved value found at Start, the
+  /// value paid in since, and the value handed to the player since. Always
+  /// StartValue + PaidIn = MoneyValue + Collected.
+  long long StartValue() const { return _startValue; }
+  long long PaidIn() const { return _paidIn; }
+  long long Collected() const { return _collected; }
 
   void Start() override;
   void Update() override;
@@ -75,6 +81,9 @@ class MoneyPool : public ItemBox {
   Weak<Component> _currentPlayerNode;
   MoneyCollector* _currentPlayer = nullptr;
   float _emitTimer = 0.0f;
+  long long _startValue = 0;
+  long long _paidIn = 0;
+  long long _collected = 0;
 };
 
 }  // namespace cs

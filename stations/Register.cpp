@@ -69,6 +69,12 @@ int Register::PendingMoneyPieces() const {
   return pieces;
 }
 
+long long Register::PendingMoney() const {
+  long long value = 0;
+  for (const Payout& p : _payouts) value += static_cast<long long>(p.left) * p.rate;
+  return value;
+}
+
 void Register::SetButtonsEnabled(bool enabled) {
   for (MeshButton* button : buttons) button->SetEnabled(enabled);
 }
@@ -132,6 +138,8 @@ void Register::AddMoney(int loopCount) {
   const DataStore* store = DataStore::Instance();
   const int rate = store != nullptr ? store->CustomerPriceRate() : 0;
   const glm::vec3 from = _currentCustomer != nullptr ? _currentCustomer->GetNode().Position() : GetNode().Position();
+  _soldMoney += static_cast<long long>(rate) * loopCount;
+  ++_soldPieces;
   myMoneyPool->AddMoney(rate, from);
   int left = loopCount - 1;
   if (left <= 0) return;

@@ -102,8 +102,12 @@ class Register : public PlayerStand, public CustomerRegister {
   bool IsSellStandby() const;
   /// Whether the buttons take taps.
   bool ButtonsEnabled() const;
-  /// Money pieces still to be paid for past sales.
+  /// Money pieces still to be paid for past sales, and their value.
   int PendingMoneyPieces() const;
+  long long PendingMoney() const;
+  /// The money of every sale since start (paid in or still pending), and the pieces sold.
+  long long SoldMoney() const { return _soldMoney; }
+  int SoldPieces() const { return _soldPieces; }
 
   // ---- CustomerRegister ----
   bool IsRegisterActive() const override { return IsActive(); }
@@ -145,6 +149,8 @@ class Register : public PlayerStand, public CustomerRegister {
   int _successNumber = 0;
   bool _isPlayNow = false;
   std::string _randomKey;
+  long long _soldMoney = 0;
+  int _soldPieces = 0;
   std::array<Payout, MaxPendingPayouts> _payouts{};
 };
 

@@ -53,6 +53,12 @@ constexpr SavedKey kSaveFormat[] = {
     {LevelValues::ShopExtensionPrice, "ShopExtensionPrice_ExWait_10_id30", 1500},
     {LevelValues::PlantsShoppers, "PlantsShoppers_id31", -1},
     {LevelValues::ShopExtensionShoppers, "ShopExtensionShoppers_id32", -1},
+    {LevelValues::MoneyPool1Value, "MoneyPool1_UnPushGA_Value_id33", 0},
+    {LevelValues::MoneyPool1Count, "MoneyPool1_UnPushGA_Count_id34", 0},
+    {LevelValues::MoneyPool2Value, "MoneyPool2_UnPushGA_Value_id35", 0},
+    {LevelValues::MoneyPool2Count, "MoneyPool2_UnPushGA_Count_id36", 0},
+    {LevelValues::MoneyPool3Value, "MoneyPool3_UnPushGA_Value_id37", 0},
+    {LevelValues::MoneyPool3Count, "MoneyPool3_UnPushGA_Count_id38", 0},
 };
 
 using SaveFormatTest = test::ProgressionTest;
@@ -72,7 +78,8 @@ TEST_F(SaveFormatTest, TheBuiltValuesReadAndWriteExactlyTheseKeys) {
   // A returning player's store: each entry finds its own number under its key (distinct numbers,
   // within the tuning table's range for the upgrade levels, which are clamped into it).
   constexpr int kSaved[] = {100, 101, 102, 7, 2, 5, 11, 3, 4, 0, 1, -1, 2, 5, 6, 7, 8,
-                            1, 390, 0, 1100, 1, 0, 0, 2400, 1, 0, 1, 0, 0, 1500, 0, -1};
+                            1, 390, 0, 1100, 1, 0, 0, 2400, 1, 0, 1, 0, 0, 1500, 0, -1,
+                            250, 9, 12, 3, 13, 14};
   static_assert(std::size(kSaved) == std::size(kSaveFormat));
   for (std::size_t position = 0; position < std::size(kSaveFormat); ++position) {
     store->SetInt(kSaveFormat[position].key, kSaved[position]);

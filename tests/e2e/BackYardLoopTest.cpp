@@ -215,7 +215,11 @@ TEST_F(BackYardLoop, BananasGoFromTheTruckToTheShelfThroughInputAlone) {
   Seconds(2.0f);
   const auto end = Dump();
   if (std::getenv("E2E_PRINT") != nullptr) std::printf("%s\n%s\n", end["goods"].dump().c_str(), std::to_string(world.Time()).c_str());
-  EXPECT_EQ(end["goods"]["0"]["shelf"], carried) << end["goods"].dump();
+  // A shopper may have taken some already.
+  EXPECT_EQ(end["goods"]["0"].value("shelf", 0) + end["goods"]["0"].value("shopper", 0) +
+                end["goods"]["0"].value("register", 0),
+            carried)
+      << end["goods"].dump();
   EXPECT_EQ(end["goods"]["0"]["carried"], 0);
   EXPECT_EQ(end["containers"]["carried"]["count"], 0);
   EXPECT_EQ(end["goods"]["0"]["stock"], inBox - carried);
@@ -247,7 +251,10 @@ TEST(BackYardLoopScript, TheDocumentedScriptPutsTheFirstBoxOnTheShelf) {
     world.Advance(static_cast<float>(world.GetSystem<ScriptedInput>()->Script().Duration()) + 0.5f, kFrame);
     ASSERT_TRUE(world.GetSystem<ScriptedInput>()->Finished());
     ASSERT_TRUE(last.is_object());
-    EXPECT_EQ(last["goods"]["0"]["shelf"], 3) << last["goods"].dump();
+    // The first shopper may already have taken one off the shelf (or be paying for it).
+    const auto& bananas = last["goods"]["0"];
+    EXPECT_EQ(bananas.value("shelf", 0) + bananas.value("shopper", 0) + bananas.value("register", 0), 3)
+        << last["goods"].dump();
     EXPECT_EQ(last["goods"]["0"]["carried"], 0);
     EXPECT_EQ(last["player"]["mode"], "Move");
     world.Clear();
