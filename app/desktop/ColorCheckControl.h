@@ -4,7 +4,9 @@
 // world's RenderPipeline (added when the world has none), and a node "Colour check" that survives
 // scene loads with a global Volume (priority kPriority, above any scene volume) whose profile
 // overrides ColorCheckTools' mode with `mode`, plus this control. In play the key C steps the mode
-// 0 → 1 → 2 → 3 → 4 → 0 (off, the three colour-vision checks, grey); each change is logged.
+// 0 → 1 → 2 → 3 → 4 → 0 (off, the three colour-vision checks, grey); each change is logged, and
+// while a mode is on a sign at the top right of the screen names it ("Colour check: A
+// (protanopia)"), drawn after the check so it keeps its own colours.
 // Install before the first frame and after the render context has registered its shaders, so the
 // pass finds "Hidden/ColorCheckTools".
 #pragma once
@@ -16,6 +18,8 @@
 namespace cs {
 
 class Input;
+class Node;
+class Text;
 class World;
 
 class ColorCheckControl final : public Component {
@@ -26,6 +30,8 @@ class ColorCheckControl final : public Component {
   static ColorCheckControl& Install(World& world, int mode);
 
   int Mode() const;
+  /// The sign's text ("Colour check: …"), shown while the mode is above 0.
+  const Text* Sign() const { return _sign; }
   /// Clamped to 0..4 like the setting itself.
   void SetMode(int mode);
 
@@ -33,6 +39,8 @@ class ColorCheckControl final : public Component {
 
  private:
   std::shared_ptr<VolumeProfile> _profile;
+  Text* _sign = nullptr;
+  Node* _signPanel = nullptr;
   Input* _input = nullptr;
 };
 
