@@ -92,6 +92,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.fullscreen = true;
     } else if (a == "--dev") {
       o.dev = true;
+    } else if (a == "--hire-staff") {
+      o.hireStaff = true;
     } else if (a == "--at" || a == "--bench-render") {
       if (!value(v)) return fail(fmt::format("{} needs a number of seconds", a));
       const double high = a == "--at" ? kMaxSeconds : kMaxBenchSeconds;

@@ -41,6 +41,7 @@ struct CommandLineOptions {
   int demoCubes = -1;         ///< >= 0: show the demo scene with that many spinning cubes instead of the game
   int colorCheck = 0;         ///< colour-check mode at start: 0 off, 1..3 colour-vision checks, 4 grey
   bool dev = false;           ///< development keys (Q reloads the scene)
+  bool hireStaff = false;     ///< hire every staff member when the shop loads (saved like a hire)
 
   /// A headless run waits for real time only when a pace was asked for: --time-scale X plays X
   /// game seconds per real second; without --time-scale, or with max, it runs flat out.

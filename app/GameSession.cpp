@@ -38,7 +38,8 @@ void GameSession::Setup(World& world, Options options) {
 
   Templates::Register();
   world.RegisterScene(std::string(TitleScene::kName), [](World& w) { TitleScene::Build(w); });
-  world.RegisterScene(std::string(BackYardScene::kName), [](World& w) { BackYardScene::Build(w); });
+  const BackYardScene::Options shop{.hireStaff = options.hireStaff};
+  world.RegisterScene(std::string(BackYardScene::kName), [shop](World& w) { BackYardScene::Build(w, shop); });
   world.LoadScene(options.firstScene);
 }
 

@@ -32,6 +32,8 @@ class GameSession {
     std::optional<InputScript> script;
     /// Called for the script's dump commands.
     ScriptedInput::DumpHandler onDump;
+    /// Hire every staff member whenever the shop scene loads (--hire-staff).
+    bool hireStaff = false;
   };
 
   static void Setup(World& world, Options options);

@@ -101,6 +101,7 @@ int RunHeadless(const CommandLineOptions& options, GameProcess& process, std::op
   bool dumpFailed = false;
   GameSession::Options session;
   session.script = std::move(script);
+  session.hireStaff = options.hireStaff;
   session.onDump = [&world, &dumpFailed](const std::string& file) {
     if (!WriteText(file, DumpState(world).dump(2))) {
       Log::Error("could not write the state dump to {}", file);

@@ -16,6 +16,7 @@
 #include "characters/CustomerManager.h"
 #include "content/ShopFront.h"
 #include "content/ShopHud.h"
+#include "content/ShopStaff.h"
 #include "content/UpgradeMenuScreen.h"
 #include "upgrades/UpgradeMenu.h"
 #include "content/ShopLayout.h"
@@ -430,7 +431,9 @@ void BuildCameras(World& world, Node& root, Node& player) {
 
 }  // namespace
 
-void BackYardScene::Build(World& world) {
+void BackYardScene::Build(World& world) { Build(world, Options{}); }
+
+void BackYardScene::Build(World& world, const Options& options) {
   Node& root = world.NewNode("Shop");
   LevelValues values = LevelValues::Build(world, root);
   BuildGround(world, root);
@@ -467,6 +470,7 @@ void BackYardScene::Build(World& world) {
   BuildTruck(world, root, stock, station, values.Get(LevelValues::TruckLevel));
   Player& player = BuildPlayer(world, root);
   BuildCameras(world, root, player.GetNode());
+  const ShopStaff staff = ShopStaff::Build(world, root, values);
 
   Node& managers = world.NewNode("Managers", &root);
   auto& stockManager = managers.AddComponent<StockBoxManager>();
@@ -479,6 +483,8 @@ void BackYardScene::Build(World& world) {
   capacity.boxCapacity = values.Get(LevelValues::BoxStockCount);
   auto& workerManager = managers.AddComponent<WorkerManager>();
   workerManager.player = &player;
+  workerManager.npcWorkers.assign(staff.back.begin(), staff.back.end());
+  workerManager.npcWorkers.insert(workerManager.npcWorkers.end(), staff.front.begin(), staff.front.end());
   auto& presenter = managers.AddComponent<GamePresenter>();
   presenter.shelvesManager = &shelvesManager;
   presenter.registerManager = front.registerManager;
@@ -491,6 +497,7 @@ void BackYardScene::Build(World& world) {
 
   AppSetup::Build(world, root).AddComponent<GameInfoManager>();
   world.Spawn(root);
+  if (options.hireStaff) staff.HireAll();
 }
 
 }  // namespace cs

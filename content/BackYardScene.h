@@ -12,7 +12,9 @@
 //             at x -5.5 (A active, B and C placed but inactive until later purchases);
 //   shop      z -22..-2, through a gap in a low wall: shelf A at (-4, 0, -7), shelves B and C
 //             south of it (inactive until bought), the registers and the entrance (ShopFront);
-//   player    starts at (2.5, 0, 3.5), node tagged "Player", followed by a camera tilted 50°.
+//   player    starts at (2.5, 0, 3.5), node tagged "Player", followed by a camera tilted 50°;
+//   staff     three back staff by the yard's north-east fence, two front staff in the shop's
+//             north-east corner (content/ShopStaff), hidden until hired.
 // The station's own cameras: the stand view (queues and tray, for choosing a box) and the close-up
 // of the tray while a box is cut. The screen-overlay HUD holds the money, the in-game back button
 // (Escape presses it) with the station hint, and the stock-full notice.
@@ -29,7 +31,13 @@ class BackYardScene {
  public:
   static constexpr std::string_view kName = "Shop";
 
+  struct Options {
+    /// Hire every staff member at start (a developer's shortcut; it is saved like any hire).
+    bool hireStaff = false;
+  };
+
   static void Build(World& world);
+  static void Build(World& world, const Options& options);
 };
 
 }  // namespace cs

@@ -62,6 +62,20 @@ struct ShopLayout {
     static constexpr glm::vec3 kCountLabel{0.0f, 1.9f, 0.0f};
   };
 
+  /// The hired staff: where each stands by (its spot, out of the walkways) and its gear.
+  struct Staff {
+    /// Back staff wait along the back yard's north-east fence, away from the station, the stock
+    /// and the way to the shop.
+    static constexpr int kBackCount = 3;
+    static constexpr glm::vec3 kBackStandby[kBackCount] = {
+        {6.6f, 0.0f, 10.2f}, {7.9f, 0.0f, 10.2f}, {9.2f, 0.0f, 10.2f}};
+    /// Front staff wait in the shop's north-east corner, behind the registers' stand points.
+    static constexpr int kFrontCount = 2;
+    static constexpr glm::vec3 kFrontStandby[kFrontCount] = {{7.6f, 0.0f, -3.1f}, {9.0f, 0.0f, -3.1f}};
+    static constexpr glm::vec3 kCarryBox{0.0f, 0.95f, 0.5f};
+    static constexpr glm::vec3 kGauge{0.0f, 2.35f, 0.0f};
+  };
+
   /// The shop-front shelves.
   struct Shelves {
     static constexpr glm::vec3 kShelfA{-4.0f, 0.0f, -7.0f};

@@ -286,6 +286,7 @@ int RunDesktopGame(const CommandLineOptions& o) {
   const bool play = o.screenshot.empty() && o.benchRender <= 0;
   GameSession::Options session;
   session.graphics = true;
+  session.hireStaff = o.hireStaff;
   session.firstScene = std::string(play ? TitleScene::kName : BackYardScene::kName);
   std::optional<InputScript> script;
   if (!o.script.empty()) {
