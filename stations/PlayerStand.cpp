@@ -52,9 +52,10 @@ void PlayerStand::OnTriggerExit(Collider& other) {
 void PlayerStand::SetWorker(Worker& worker) {
   const bool isPlayer = IsPlayerWorker(worker);
   Worker* current = CurrentWorker();
-  // Staff passing through never take the station from the player: sent Idle, the player could not
-  // walk again until the next station game.
-  if (!isPlayer && current != nullptr && current != &worker && IsPlayerWorker(*current)) return;
+  // Staff passing through never take the station from whoever stands here: sent Idle, the player
+  // could not walk again until the next station game, and two staff would take it from each other
+  // in turn (a front staff member on its way to its register brushing past another's).
+  if (!isPlayer && current != nullptr && current != &worker) return;
 
   if (current != nullptr && current != &worker) {
     OnCancel.Invoke();

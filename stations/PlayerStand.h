@@ -17,9 +17,9 @@
 // Stepping off during the invite second cancels it (timer killed, event timer reset, OnCancel,
 // station free; the player keeps walking). Leaving the area, or Worker::GameEnd (the in-game back
 // button), releases the worker through GameEnd. A worker entering while another one stands here
-// displaces it (OnCancel, the old one goes Idle) — except that staff never take a station from the
-// player: a staff member brushing through the area while the player stands here is ignored, since
-// the player in Idle would be left unable to walk. Any entering worker drops the reservation
+// displaces it (OnCancel, the old one goes Idle) — except that staff never take a station from
+// anyone: a staff member brushing through the area while another worker stands here is ignored,
+// since the player in Idle would be left unable to walk, and staff would take it from each other. Any entering worker drops the reservation
 // (`ReserveWorker`, a staff member on its way here), sending the reserved one Idle unless it is
 // the one arriving.
 //

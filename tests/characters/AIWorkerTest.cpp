@@ -104,6 +104,20 @@ TEST_F(AIWorkerTest, APlayerSteppingOnDropsTheClaimOfTheStaffOnItsWay) {
   ASSERT_TRUE(RunUntil([&] { return station->CurrentWorker() == &staff; }, 15.0f));
 }
 
+TEST_F(AIWorkerTest, AStaffMemberWalkingOntoTheStationNeverTakesItFromAnother) {
+  MakeStation();
+  Deliver(0, 3);
+  Staff& first = MakeAIWorker("First");
+  StartShop({&first});
+  ASSERT_TRUE(RunUntil([&] { return station->CurrentWorker() == &first; }, 15.0f));
+  Staff& second = MakeAIWorker("Second", Worker::Type::Back, kStandby + glm::vec3(0, 0, -2));
+  StepOn(second);
+  Step();
+  EXPECT_EQ(station->CurrentWorker(), &first);
+  EXPECT_EQ(first.CurrentMode(), Mode::PlayUnpacking);
+  EXPECT_NE(second.CurrentMode(), Mode::PlayUnpacking);
+}
+
 struct FullShelvesCase {
   const char* name;
   bool boxWaiting;
