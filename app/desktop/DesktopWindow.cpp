@@ -9,6 +9,28 @@
 
 namespace cs {
 
+namespace {
+
+// Without WAYLAND_DISPLAY and XDG_RUNTIME_DIR no Wayland compositor can be reached, but SDL still
+// tries, and the Wayland library prints "error: XDG_RUNTIME_DIR is invalid or not set" on every
+// run without a display although nothing failed. Unless the user chose a driver, SDL is given
+// the list of its drivers without Wayland.
+void SkipWaylandWhereItCannotConnect() {
+  if (SDL_getenv("SDL_VIDEODRIVER") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr) return;
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && runtime[0] == '/') return;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "wayland") continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+}  // namespace
+
 void DesktopWindow::SetConnectionLostHook(void (*hook)(void*), void* context) {
   X11ErrorGuard::SetConnectionLostHook(hook, context);
 }
@@ -20,6 +42,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowConfig& config, s
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SkipWaylandWhereItCannotConnect();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = fmt::format("no display: SDL could not start its video ({})", SDL_GetError());
     return nullptr;

@@ -100,3 +100,29 @@ TEST_F(DesktopGame, DamagedSdkSettingsStopTheStartWithStatus1) {
 
 }  // namespace
 }  // namespace cs
+
+namespace cs {
+namespace {
+
+// Without any display SDL falls back to offscreen; on the way it must not try a Wayland
+// connection that cannot exist (the Wayland library prints an error for it on every run).
+TEST(DesktopNoDisplay, FallsBackWithoutWaylandNoise) {
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("XDG_RUNTIME_DIR");
+  WindowConfig config;
+  config.hidden = true;
+  std::string error;
+  ::testing::internal::CaptureStderr();
+  auto window = DesktopWindow::Open(config, error);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  if (!window) GTEST_SKIP() << "no GL ES 3.0 here: " << error;
+  test::KeepLibrariesLoaded();
+  EXPECT_EQ(err.find("XDG_RUNTIME_DIR"), std::string::npos) << err;
+  window.reset();
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+}
+
+}  // namespace
+}  // namespace cs
