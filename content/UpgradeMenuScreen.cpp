@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "presentation/KeyToAction.h"
 #include "upgrades/LevelUpButton.h"
 #include "upgrades/UpgradeMenu.h"
 
@@ -194,6 +195,12 @@ void UpgradeMenuScreen::Build(World& world, Node& parent, const LevelValues& val
   Image& close = P::Panel(world, tabs, "CloseButton", {1, 0.5f}, {1, 0.5f}, {-20, 0}, {96, 96}, kClose, "RoundedRect");
   menu->disableButton = &close.GetNode().AddComponent<Button>();
   P::Label(world, close.GetNode(), "Label", "X", 60, kWhite);
+  // Escape closes the open menu, as desktop games close a dialog; a closed menu ignores it.
+  auto& escape = root.AddComponent<KeyToAction>();
+  escape.key = Key::Escape;
+  escape.events.Add([m = Weak<UpgradeMenu>(menu)] {
+    if (m && m->IsOpen()) m->SetView(false);
+  });
 
   // The pages' holder: its background and the two pages, the chosen one last (drawn on top).
   RectTransform& holder = P::Rect(world, panelNode, "Pages", {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0});

@@ -1,11 +1,12 @@
-// Escape, as desktop players expect it: on the title it quits the game; in the shop it leaves a
-// station game (the back button) and otherwise does nothing.
+// Escape, as desktop players expect it: on the title it quits the game; in the shop it closes the
+// open upgrade menu, leaves a station game (the back button), and otherwise does nothing.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "app/GameSession.h"
 #include "core/UIView.h"
+#include "upgrades/UpgradeMenu.h"
 #include "platform/application/Application.h"
 #include "platform/context/ProcessContext.h"
 #include "platform/input/Input.h"
@@ -60,6 +61,15 @@ TEST_F(Escape, InTheShopLeavesAStationGameAndOtherwiseDoesNothing) {
   PressEscape();
   EXPECT_EQ(backs, 0) << "walking in the shop: nothing to leave";
   EXPECT_FALSE(Application::IsQuitRequested()) << "Escape never quits from the shop";
+
+  UpgradeMenu* menu = world.FindComponent<UpgradeMenu>();
+  ASSERT_NE(menu, nullptr);
+  menu->SetView(true);
+  ASSERT_TRUE(menu->IsOpen());
+  PressEscape();
+  EXPECT_FALSE(menu->IsOpen()) << "Escape closes the open menu";
+  EXPECT_EQ(backs, 0);
+  EXPECT_FALSE(Application::IsQuitRequested());
 
   view->GameStart();
   PressEscape();
