@@ -1,5 +1,6 @@
 #include "goods/GoodsStateDump.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -75,6 +76,24 @@ nlohmann::json GoodsStateDump::Vec(const glm::vec3& p) { return {p.x, p.y, p.z};
 
 void GoodsStateDump::Write(const World& world, StateDump& dump) {
   WriteContainers<StockBox>(world, dump, "stock", "stock");
+  {
+    // Pieces rising out of an opened cardboard box on their way into a stock box: already below
+    // the stock box's node, not yet in its list.
+    std::vector<StockBox*> boxes;
+    world.FindComponents(boxes, true);
+    KindCounts rising{};
+    for (const StockBox* b : boxes) {
+      const Node& node = b->GetNode();
+      for (std::size_t i = 0, n = node.ChildCount(); i < n; ++i) {
+        const Item* item = node.Child(i)->GetComponent<Item>();
+        if (item == nullptr || item->myID < 0 || item->myID >= kGoodsKinds) continue;
+        if (std::find(b->MyItems().begin(), b->MyItems().end(), item) == b->MyItems().end()) {
+          ++rising[static_cast<std::size_t>(item->myID)];
+        }
+      }
+    }
+    dump.AddGoods("toStock", rising);
+  }
   WriteContainers<ItemShelves>(world, dump, "shelves", "shelf");
 
   nlohmann::json truck = nullptr;

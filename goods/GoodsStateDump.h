@@ -1,6 +1,7 @@
 // GoodsStateDump: the goods' part of the state dump (see core/StateDump.h): the stock boxes and
 // shelves ("containers"."stock", "shelves"), the truck ("truck", "containers"."truck") and their
-// goods counts ("stock", "shelf", "truck"). The helpers describe any container for the sections
+// goods counts ("stock", "shelf", "truck", and "toStock" for pieces rising from an opened box
+// into a stock box). The helpers describe any container for the sections
 // of higher folders.
 #pragma once
 #include <array>

@@ -301,8 +301,10 @@ Routine Unpacking::ItemPop(Weak<TruckBox> box) {
                                },
                                MoveTime);
     }
-    piece = box ? box->ItemPop() : nullptr;
+    // The next piece leaves the box only when its turn comes, so that until then it is counted
+    // in the box rather than in no container at all.
     co_await Delay(ItemPopInterval);
+    piece = box ? box->ItemPop() : nullptr;
   }
   if (TruckBox* emptied = box.Get()) BoxRePool(*emptied);
 }
