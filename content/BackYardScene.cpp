@@ -15,6 +15,11 @@
 #include "content/SceneParts.h"
 #include "characters/CustomerManager.h"
 #include "content/ShopFront.h"
+#include "content/ShopGrowth.h"
+#include "upgrades/AdditiveManager.h"
+#include "goods/MoneyPool.h"
+#include "stations/Register.h"
+#include "stations/RegisterManager.h"
 #include "content/ShopHud.h"
 #include "content/ShopStaff.h"
 #include "content/UpgradeMenuScreen.h"
@@ -494,6 +499,21 @@ void BackYardScene::Build(World& world, const Options& options) {
   presenter.player = &player;
   presenter.uiView = hud.view;
   presenter.upgradeMenu = upgrades.menu;
+
+  ShopGrowth growth;
+  ShopGrowth::Refs refs;
+  refs.shelfA = &shelfA;
+  refs.shelfB = &shelfB.GetNode();
+  refs.stockB = &stock[1]->GetNode();
+  refs.shelfC = &shelfC.GetNode();
+  refs.stockC = &stock[2]->GetNode();
+  refs.register2 = &front.registerManager->registers[1]->GetNode();
+  refs.register3 = &front.registerManager->registers[2]->GetNode();
+  refs.pile2 = &front.registerManager->registers[1]->myMoneyPool->GetNode();
+  refs.pile3 = &front.registerManager->registers[2]->myMoneyPool->GetNode();
+  refs.menu = upgrades.menu;
+  growth.Build(world, root, values, refs);
+  presenter.additiveManager = growth.additiveManager;
 
   AppSetup::Build(world, root).AddComponent<GameInfoManager>();
   world.Spawn(root);

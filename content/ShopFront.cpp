@@ -241,11 +241,10 @@ ShopFront ShopFront::Build(World& world, Node& root, const LevelValues& values) 
   for (int i = 0; i < F::kRegisters; ++i) {
     Register& reg = BuildRegister(world, root, i, values.Get(pileValues[i][0]), values.Get(pileValues[i][1]), money);
     front.registerManager->registers.push_back(&reg);
-    // Registers 2 and 3 (and their piles) stand ready for the purchases that open them.
-    if (i > 0) {
-      reg.GetNode().SetActive(false);
-      reg.myMoneyPool->GetNode().SetActive(false);
-    }
+    // Registers 2 and 3 (and their piles) stand ready for the purchases that open them. The
+    // registers stay active here: their purchase zones are built below them (ShopGrowth) so that
+    // the register manager can chain them, and the zones hide them at start.
+    if (i > 0) reg.myMoneyPool->GetNode().SetActive(false);
   }
   Node& queueNode = world.NewNode("RegisterQueue", &managers);
   queueNode.SetLocalPosition(F::kQueue);

@@ -154,12 +154,12 @@ void ShopGrowth::Build(World& world, Node& root, const LevelValues& values, cons
   if (zones[ShelfC] != nullptr) zones[ShelfC]->enableObjects.push_back(&zones[FruitStand]->GetNode());
   if (refs.register2 != nullptr) {
     AdditiveObject* z = zone(Register2, *refs.register2, {"Register2Zone", "Register 2", {}, {2.0f, 2.0f}, nullptr,
-                                                          nullptr, refs.register2, {}, {}});
+                                                          nullptr, refs.register2, {refs.pile2}, {}});
     z->GetNode().SetLocalPosition(kRegisterZone);
   }
   if (refs.register3 != nullptr) {
     AdditiveObject* z = zone(Register3, *refs.register3, {"Register3Zone", "Register 3", {}, {2.0f, 2.0f}, nullptr,
-                                                          nullptr, refs.register3, {}, {}});
+                                                          nullptr, refs.register3, {refs.pile3}, {}});
     z->GetNode().SetLocalPosition(kRegisterZone);
     z->GetNode().SetActive(false);  // offered once register 2 is bought
   }

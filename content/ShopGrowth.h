@@ -56,6 +56,9 @@ class ShopGrowth {
     /// Registers 2 and 3: their zones are built below them (for the register manager's chain).
     Node* register2 = nullptr;
     Node* register3 = nullptr;
+    /// Their money piles, shown with them.
+    Node* pile2 = nullptr;
+    Node* pile3 = nullptr;
     UpgradeMenu* menu = nullptr;
   };
 
