@@ -22,6 +22,7 @@
 #include "stations/RegisterManager.h"
 #include "content/ShopHud.h"
 #include "content/ShopStaff.h"
+#include "characters/AIWorker.h"
 #include "content/UpgradeMenuScreen.h"
 #include "upgrades/UpgradeMenu.h"
 #include "content/ShopLayout.h"
@@ -444,8 +445,6 @@ void BackYardScene::Build(World& world, const Options& options) {
   BuildGround(world, root);
 
   ShopHud hud = ShopHud::Build(world, root, *values.Get(LevelValues::CurrentMoney));
-  UpgradeMenuScreen upgrades;
-  upgrades.Build(world, root, values);
 
   StockBoxes stock{};
   for (int k = 0; k < kGoodsKinds; ++k) {
@@ -476,6 +475,12 @@ void BackYardScene::Build(World& world, const Options& options) {
   Player& player = BuildPlayer(world, root);
   BuildCameras(world, root, player.GetNode());
   const ShopStaff staff = ShopStaff::Build(world, root, values);
+  // The next staff member of a kind is offered once the one before is hired (its node shows).
+  UpgradeMenuScreen upgrades;
+  upgrades.staffLinks[UpgradeMenuScreen::Yard2] = &staff.back[0]->GetNode();
+  upgrades.staffLinks[UpgradeMenuScreen::Yard3] = &staff.back[1]->GetNode();
+  upgrades.staffLinks[UpgradeMenuScreen::Cashier2] = &staff.front[0]->GetNode();
+  upgrades.Build(world, root, values);
 
   Node& managers = world.NewNode("Managers", &root);
   auto& stockManager = managers.AddComponent<StockBoxManager>();
