@@ -115,6 +115,13 @@ void Item::LocalMove(float animationTime, Action action, const glm::vec3& target
   StartLocalMove(animationTime, std::move(action), targetPos, {});
 }
 
+bool Item::IsIdle() const {
+  for (const Channel& c : _channels) {
+    if (c.tween.IsActive()) return false;
+  }
+  return true;
+}
+
 void Item::SortLocalMove(int num, float itemHeight) {
   StartLocalMove(kSortMoveTime, nullptr, glm::vec3(0.0f, itemHeight * static_cast<float>(num), 0.0f), {});
 }

@@ -57,10 +57,8 @@ class Item : public Component {
   ItemShelves* MyShelves() const { return _myShelves.Get(); }
   /// A template only so that the shelf class need not be known here.
   template <class Shelves>
-    requires std::derived_from<Shelves, ItemShelves>
-  void SetMyShelves(Shelves* shelves) {
-    _myShelves = Weak<ItemShelves>(static_cast<ItemShelves*>(shelves));
-  }
+  requires std::derived_from<Shelves, ItemShelves>
+  void SetMyShelves(Shelves* shelves) { _myShelves = Weak<ItemShelves>(static_cast<ItemShelves*>(shelves)); }
   void SetMyShelves(std::nullptr_t) { _myShelves.Reset(); }
 
   /// The running tween of each channel; an inactive handle when the channel is idle.
@@ -120,6 +118,8 @@ class Item : public Component {
 
   /// Completes every running channel, in the order rotation, jump, straight move, scale.
   void DoComplete();
+  /// No channel is running.
+  bool IsIdle() const;
   /// Stores `tween` in the channel and hooks up its completion step.
   void Begin(ChannelId id, Tween tween, Action action, Landing landing = {});
   void FinishChannel(ChannelId id, std::uint32_t generation);

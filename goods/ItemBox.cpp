@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/scene/Node.h"
+#include "platform/scene/World.h"
 
 namespace cs {
 
@@ -18,6 +19,9 @@ glm::vec3 LevelPosition(float itemHeight, int level) {
 // The children that make a column's height: not those on their way out at the end of the frame
 // (placeholders just cleared), and not the item being stacked (re-stacking must not count itself).
 int ColumnHeight(const Node& point, const Node& arriving) {
+  if (!point.GetWorld().HasPendingDestruction()) {
+    return static_cast<int>(point.ChildCount()) - (arriving.Parent() == &point ? 1 : 0);
+  }
   int count = 0;
   for (std::size_t i = 0, n = point.ChildCount(); i < n; ++i) {
     const Node* child = point.Child(i);
@@ -62,9 +66,8 @@ void ItemBox::StackItem(Item* item, int targetStack, Action action, float animat
   AddItem(item, level, std::move(action), animationTime, jumpPower, *point);
 }
 
-void ItemBox::AddItem(Item* item, int targetStack, Action action, float animationTime, float jumpPower,
-                      Node& point) {
-  const bool wasListed = Remove(*item);
+void ItemBox::AddItem(Item* item, int targetStack, Action action, float animationTime, float jumpPower, Node& point) {
+  const bool wasListed = item->_listedIn.Get() == this && Remove(*item);
   const glm::vec3 target = LevelPosition(itemHeight, targetStack);
 
   if (!wasListed && IsMax()) {
@@ -99,15 +102,33 @@ void ItemBox::AddItem(Item* item, int targetStack, Action action, float animatio
     if (action) action();
     _onMoveItem.Invoke();
   } else {
-    item->StartLocalJump(animationTime, jumpPower, std::move(action), target, Item::Landing{Weak<ItemBox>(this), false});
+    item->StartLocalJump(animationTime, jumpPower, std::move(action), target,
+                         Item::Landing{Weak<ItemBox>(this), false});
   }
 }
 
-bool ItemBox::Remove(Item& item) {
-  const auto it = std::find(_myItems.begin(), _myItems.end(), &item);
-  if (it == _myItems.end()) return false;
-  _myItems.erase(it);
+std::ptrdiff_t ItemBox::IndexOf(const Item& item) const {
+  // From the back: what leaves a box is most often what came in last.
+  for (std::size_t i = _myItems.size(); i-- > 0;) {
+    if (_myItems[i] == &item) return static_cast<std::ptrdiff_t>(i);
+  }
+  return -1;
+}
+
+void ItemBox::RemoveAt(std::size_t index) {
+  Item& item = *_myItems[index];
+  if (index + 1 == _myItems.size()) {
+    _myItems.pop_back();
+  } else {
+    _myItems.erase(_myItems.begin() + static_cast<std::ptrdiff_t>(index));
+  }
   if (item._listedIn.Get() == this) item._listedIn.Reset();
+}
+
+bool ItemBox::Remove(Item& item) {
+  const std::ptrdiff_t index = IndexOf(item);
+  if (index < 0) return false;
+  RemoveAt(static_cast<std::size_t>(index));
   return true;
 }
 
@@ -117,7 +138,7 @@ Item* ItemBox::ItemPop() {
   Item* item = nullptr;
   if (!_myItems.empty()) {
     item = _myItems.back();
-    Remove(*item);
+    RemoveAt(_myItems.size() - 1);
   }
   _onChangeItemCount.Invoke();
   _onSubtractItem.Invoke();
@@ -125,18 +146,15 @@ Item* ItemBox::ItemPop() {
 }
 
 Item* ItemBox::ItemPop(int targetID) {
-  Item* item = nullptr;
-  for (auto it = _myItems.rbegin(); it != _myItems.rend(); ++it) {
-    if ((*it)->myID == targetID) {
-      item = *it;
-      break;
-    }
+  std::size_t index = _myItems.size();
+  while (index-- > 0 && _myItems[index]->myID != targetID) {
   }
-  if (item == nullptr) return nullptr;
-  Remove(*item);
+  if (index >= _myItems.size()) return nullptr;
+  Item* item = _myItems[index];
+  RemoveAt(index);
   _onChangeItemCount.Invoke();
   _onSubtractItem.Invoke();
-  ResetItemPositions();
+  ResetItemPositions(index);
   return item;
 }
 
@@ -146,17 +164,45 @@ Item* ItemBox::ItemPop(Item* target) {
   _onSubtractItem.Invoke();
   // Detaching an item this box does not hold would pull it out of whichever box really holds it.
   if (!held) return nullptr;
-  target->GetNode().SetParent(nullptr);
-  ResetItemsPositions();
+  Node& node = target->GetNode();
+  Node* column = node.Parent();
+  const auto level = static_cast<std::size_t>(node.SiblingIndex());
+  node.SetParent(nullptr);
+  if (column != nullptr) DropColumn(*column, level);
   return target;
 }
 
-void ItemBox::ResetItemPositions() {
+void ItemBox::ResetItemPositions(std::size_t from) {
+  // The items after the removed one change their place in the list; one before it moves only if
+  // it is not resting at its list level yet (it sat in another column, or it is still arriving).
   for (std::size_t k = 0; k < _myItems.size();) {
     Item* item = _myItems[k];
+    if (k < from && item->IsIdle() &&
+        item->GetNode().LocalPosition() == LevelPosition(itemHeight, static_cast<int>(k))) {
+      ++k;
+      continue;
+    }
     if (!SettleForReLayout(k, *item)) continue;
     item->SortLocalMove(static_cast<int>(k), itemHeight);
     ++k;
+  }
+}
+
+void ItemBox::DropColumn(Node& column, std::size_t from) {
+  // The items above a removed one, each a level lower now: nothing below them moves.
+  for (std::size_t level = from; level < column.ChildCount();) {
+    Node& child = *column.Child(level);
+    Item* item = child.GetComponent<Item>();
+    if (item == nullptr || item->_listedIn.Get() != this) {
+      ++level;
+      continue;
+    }
+    // Finishing its motion may run callbacks that change this column; then look again.
+    item->DoComplete();
+    if (level >= column.ChildCount() || column.Child(level) != &child || item->_listedIn.Get() != this) continue;
+    item->StartLocalMove(kReLayoutTime, nullptr, LevelPosition(itemHeight, static_cast<int>(level)),
+                         Item::Landing{Weak<ItemBox>(this), false});
+    ++level;
   }
 }
 

@@ -21,7 +21,7 @@
 //   accepted:  add, count change, then (after landing) the caller's action, then move
 //   turned away: (after the jump) back to the pool, then move
 //   pop:       count change, then subtract
-//   column re-layout (ResetItemsPositions): move after each slide
+//   column re-layout (ResetItemsPositions, or the items above one taken out): move after each slide
 // A callback may itself stack or pop items. Appending a CallbackList copies the entries it has at
 // that moment.
 //
@@ -78,11 +78,11 @@ class ItemBox : public Item {
   /// Takes the most recent arrival (nullptr if empty). The count-change and subtract callbacks
   /// run even for an empty box. The item stays under its point until its new owner moves it.
   Item* ItemPop();
-  /// Takes the most recent arrival of goods kind `targetID` and re-lays the rest as one column
-  /// by list position; nullptr (and no callbacks) if the box holds no such item.
+  /// Takes the most recent arrival of goods kind `targetID` and re-lays the items after it as one
+  /// column by list position; nullptr (and no callbacks) if the box holds no such item.
   Item* ItemPop(int targetID);
   /// Takes `target` out, detaches it from its parent (keeping its world placement) and lets the
-  /// items above it in its column drop into place. If the box does not hold `target` the
+  /// items above it in its column drop into place (nothing else moves). If the box does not hold `target` the
   /// callbacks still run but nothing is detached, and the result is nullptr.
   Item* ItemPop(Item* target);
 
@@ -105,8 +105,12 @@ class ItemBox : public Item {
 
   void StackItem(Item* item, int targetStack, Action action, float animationTime, float jumpPower);
   void AddItem(Item* item, int targetStack, Action action, float animationTime, float jumpPower, Node& point);
-  /// Re-lays the items as one column by list position.
-  void ResetItemPositions();
+  /// Re-lays the items from list position `from` on as one column by list position.
+  void ResetItemPositions(std::size_t from);
+  /// Slides the items of `column` from `from` up to the level of their place in it.
+  void DropColumn(Node& column, std::size_t from);
+  std::ptrdiff_t IndexOf(const Item& item) const;
+  void RemoveAt(std::size_t index);
   /// Completes the motion of the item at `index` of the list; false if that changed the list there.
   bool SettleForReLayout(std::size_t index, Item& item);
   /// Drops a destroyed item from the list (no callbacks: the scene is tearing it down).

@@ -26,24 +26,37 @@ void Node::SetLayerRecursive(int layer) {
 
 Node* Node::Parent() const { return (_parent != nullptr && !_parent->_hiddenRoot) ? _parent : nullptr; }
 
-int Node::SiblingIndex() const {
-  if (_parent == nullptr) return 0;
-  const auto& s = _parent->_children;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i].get() == this) return static_cast<int>(i);
-  }
-  return 0;
-}
+int Node::SiblingIndex() const { return _parent != nullptr ? static_cast<int>(_siblingIndex) : 0; }
 
 void Node::SetSiblingIndex(int index) {
   if (_parent == nullptr) return;
   auto& s = _parent->_children;
-  const int from = SiblingIndex();
-  const int to = std::clamp(index, 0, static_cast<int>(s.size()) - 1);
+  const std::size_t from = _siblingIndex;
+  const auto to = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(s.size()) - 1));
   if (from == to) return;
   auto self = std::move(s[from]);
-  s.erase(s.begin() + from);
-  s.insert(s.begin() + to, std::move(self));
+  s.erase(s.begin() + static_cast<std::ptrdiff_t>(from));
+  s.insert(s.begin() + static_cast<std::ptrdiff_t>(to), std::move(self));
+  _parent->ReindexChildren(std::min(from, to));
+}
+
+void Node::ReindexChildren(std::size_t first) {
+  for (std::size_t i = first; i < _children.size(); ++i) _children[i]->_siblingIndex = i;
+}
+
+void Node::AppendChild(std::unique_ptr<Node> child) {
+  child->_parent = this;
+  child->_siblingIndex = _children.size();
+  _children.push_back(std::move(child));
+}
+
+std::unique_ptr<Node> Node::DetachFromParent() {
+  auto& s = _parent->_children;
+  const std::size_t index = _siblingIndex;
+  std::unique_ptr<Node> self = std::move(s[index]);
+  s.erase(s.begin() + static_cast<std::ptrdiff_t>(index));
+  _parent->ReindexChildren(index);
+  return self;
 }
 
 void Node::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -167,7 +180,9 @@ const glm::mat4& Node::LocalToWorld() const {
 
 glm::mat4 Node::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
-glm::vec3 Node::TransformPoint(const glm::vec3& local) const { return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f)); }
+glm::vec3 Node::TransformPoint(const glm::vec3& local) const {
+  return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+}
 
 glm::vec3 Node::InverseTransformPoint(const glm::vec3& world) const {
   const glm::vec3 rel = glm::inverse(Rotation()) * (world - Position());
@@ -197,24 +212,14 @@ void Node::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
 // ---- hierarchy --------------------------------------------------------------------------
 
 void Node::MoveToParent(Node* parent, int index) {
-  Node* old = _parent;
-  std::unique_ptr<Node> self;
-  if (old != nullptr) {
-    auto& s = old->_children;
-    for (auto it = s.begin(); it != s.end(); ++it) {
-      if (it->get() == this) {
-        self = std::move(*it);
-        s.erase(it);
-        break;
-      }
-    }
-  }
-  _parent = parent;
+  std::unique_ptr<Node> self = DetachFromParent();
   auto& dst = parent->_children;
   if (index < 0 || index >= static_cast<int>(dst.size())) {
-    dst.push_back(std::move(self));
+    parent->AppendChild(std::move(self));
   } else {
+    _parent = parent;
     dst.insert(dst.begin() + index, std::move(self));
+    parent->ReindexChildren(static_cast<std::size_t>(index));
   }
 }
 
@@ -229,7 +234,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   Node* target = parent;
   if (target == nullptr) target = _spawned ? w._sceneRoot.get() : w._builtRoot.get();
   if (target == _parent) return;
-  if (target->IsChildOf(*this)) return;  // would make a cycle
+  if (target->IsChildOf(*this)) return;       // would make a cycle
   if (_spawned && !target->_spawned) return;  // a scene node cannot go back into a built tree
 
   const glm::vec3 worldPos = Position();

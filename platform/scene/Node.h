@@ -59,6 +59,7 @@ class Node final : public Object {
   Node* Parent() const;
   std::size_t ChildCount() const { return _children.size(); }
   Node* Child(std::size_t index) const { return _children[index].get(); }
+  /// Place among the parent's children (0 for a root); kept up to date, no search.
   int SiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsLastSibling();
@@ -141,6 +142,11 @@ class Node final : public Object {
   void UpdateWorldCache() const;
   void RefreshActiveInHierarchy(bool parentActive);
   void MoveToParent(Node* parent, int index);
+  /// Takes this node out of its parent's children (the caller owns it then).
+  std::unique_ptr<Node> DetachFromParent();
+  /// Renumbers children from `first` on after an insertion or removal.
+  void ReindexChildren(std::size_t first);
+  void AppendChild(std::unique_ptr<Node> child);
 
   World* _world;
   std::string _name;
@@ -155,6 +161,7 @@ class Node final : public Object {
   mutable bool _worldDirty = true;
 
   Node* _parent = nullptr;
+  std::size_t _siblingIndex = 0;  // place in _parent->_children, kept by every change of that list
   std::vector<std::unique_ptr<Node>> _children;
   std::vector<std::unique_ptr<Component>> _components;
 

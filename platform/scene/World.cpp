@@ -52,8 +52,7 @@ Node& World::NewNode(std::string name, Node* parent) {
   auto node = std::make_unique<Node>(*this, std::move(name));
   Node& ref = *node;
   Node* holder = parent != nullptr ? parent : _builtRoot.get();
-  node->_parent = holder;
-  holder->_children.push_back(std::move(node));
+  holder->AppendChild(std::move(node));
   if (holder->_spawned) {
     MarkSpawned(ref);
     ref._activeInHierarchy = false;
@@ -286,6 +285,7 @@ void CollectSubtree(Node& node, std::vector<Node*>& nodes) {
 
 void World::DestroySubtreeNow(Node& root) {
   Guard guard(*this);
+  ++_destroyingNow;
   std::vector<Node*> nodes;
   CollectSubtree(root, nodes);
   std::vector<Weak<Component>> comps;
@@ -315,16 +315,8 @@ void World::DestroySubtreeNow(Node& root) {
   Compact(_updaters);
   Compact(_lateUpdaters);
   std::erase_if(_newlyRegistered, [](Component* c) { return c->_destroyPending; });
-  Node* parent = root._parent;
-  auto& siblings = parent->_children;
-  for (auto it = siblings.begin(); it != siblings.end(); ++it) {
-    if (it->get() == &root) {
-      std::unique_ptr<Node> dying = std::move(*it);
-      siblings.erase(it);
-      dying.reset();
-      break;
-    }
-  }
+  root.DetachFromParent().reset();
+  --_destroyingNow;
 }
 
 void World::RunDestruction() {

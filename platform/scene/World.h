@@ -75,6 +75,9 @@ class World {
   void SetTimeScale(float scale) { _timeScale = scale < 0 ? 0 : scale; }
   std::uint64_t FrameCount() const { return _frameCount; }
   bool InStep() const { return _inStep; }
+  /// Whether any node is marked for destruction (queued for the end of the frame, or being
+  /// destroyed); while not, no node reports IsDestroyPending.
+  bool HasPendingDestruction() const { return !_destroyNodes.empty() || _destroyingNow > 0; }
 
   // ---- services -------------------------------------------------------------------------
   TweenManager& Tweens() { return *_tweens; }
@@ -147,6 +150,7 @@ class World {
   std::vector<Weak<Component>> _pendingStart;
   std::vector<Weak<Component>> _startBuffer;
   std::vector<Weak<Node>> _destroyNodes;
+  int _destroyingNow = 0;  // DestroySubtreeNow calls under way
   std::vector<Weak<Component>> _destroyComponents;
   std::vector<std::function<void()>> _deferredTreeOps;
   ScratchStack<Node*> _scratchNodes;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/epsilon.hpp>
 
 #include "core/PoolManager.h"
 #include "goods/DropBoxes.h"
@@ -87,7 +87,8 @@ TEST_F(BoxScene, FillsColumnsLayerByLayerAndTurnsAwayTheSeventh) {
   int actions = 0;
   for (int i = 0; i < 7; ++i) {
     items.push_back(&MakeItem());
-    box->StackItem(items.back(), [&] { ++actions; }, 0.5f, 3.0f);
+    box->StackItem(
+        items.back(), [&] { ++actions; }, 0.5f, 3.0f);
   }
   const glm::vec3 wouldBeSlot = shelf.TransformPoint(glm::vec3(0, 3 * 0.5f, 0));
   EXPECT_EQ(PointOf(*items[6]), &shelf) << "a turned-away item is not re-parented";
@@ -176,7 +177,8 @@ TEST_F(BoxScene, ReStackingCountsAnItemOnceAndKeepsItsColumnTight) {
 
 TEST_F(BoxScene, StackingIgnoresNothingAndRefusesABoxWithoutPoints) {
   int ran = 0;
-  box->StackItem(nullptr, [&] { ++ran; }, 0.5f);
+  box->StackItem(
+      nullptr, [&] { ++ran; }, 0.5f);
   EXPECT_EQ(ran, 0);
   EXPECT_EQ(box->MyItemCount(), 0);
 
@@ -185,11 +187,12 @@ TEST_F(BoxScene, StackingIgnoresNothingAndRefusesABoxWithoutPoints) {
     if (nullEntry) bare.itemPoints.push_back(nullptr);
     Item& piece = MakeItem();
     try {
-      bare.StackItem(&piece, [&] { ++ran; }, 0.5f);
+      bare.StackItem(
+          &piece, [&] { ++ran; }, 0.5f);
       ADD_FAILURE() << "expected an error";
     } catch (const std::logic_error& e) {
-      EXPECT_EQ(std::string(e.what()), nullEntry ? R"(ItemBox "Tray" has no item points)"
-                                                 : R"(ItemBox "Crate" has no item points)");
+      EXPECT_EQ(std::string(e.what()),
+                nullEntry ? R"(ItemBox "Tray" has no item points)" : R"(ItemBox "Crate" has no item points)");
     }
     EXPECT_EQ(bare.MyItemCount(), 0);
     EXPECT_EQ(PointOf(piece), &shelf);
@@ -207,7 +210,8 @@ TEST_F(BoxScene, CallbacksRunInTheirOrderSynchronously) {
 
   log.clear();
   Item& second = MakeItem();
-  box->StackItem(&second, [this] { log.push_back("action"); }, 0.5f);
+  box->StackItem(
+      &second, [this] { log.push_back("action"); }, 0.5f);
   EXPECT_EQ(log, (Log{"add", "count"}));
   world.Advance(0.55f);
   EXPECT_EQ(log, (Log{"add", "count", "action", "move"}));
@@ -220,7 +224,8 @@ TEST_F(BoxScene, CallbacksRunInTheirOrderSynchronously) {
   box->maxItemCount.SetValue(1);
   Item& late = MakeItem();
   box->AddOnMoveItem([&] { EXPECT_EQ(late.GetNode().Parent(), PoolManager::Holder("Piece")) << "pooled first"; });
-  box->StackItem(&late, [this] { log.push_back("action"); }, 0.5f);
+  box->StackItem(
+      &late, [this] { log.push_back("action"); }, 0.5f);
   EXPECT_TRUE(log.empty());
   world.Advance(0.55f);
   EXPECT_EQ(log, (Log{"move"}));
@@ -277,6 +282,34 @@ TEST_F(BoxScene, PopOfAGivenItemDetachesItAndTheColumnDrops) {
   EXPECT_EQ(log, (Log{"count", "subtract", "move", "move"}));
 }
 
+// Taking a piece out touches only the pieces above it in its column: the one below and one still
+// jumping into the other column go on as they were.
+TEST_F(BoxScene, PopOfAGivenItemMovesOnlyThePiecesAboveItInItsColumn) {
+  std::vector<Item*> items;  // column 0: 0, 2, 4; column 1: 1, 3
+  for (int i = 0; i < 5; ++i) {
+    items.push_back(&MakeItem());
+    box->StackItem(items.back(), nullptr);
+  }
+  Item& arriving = MakeItem();
+  int landed = 0;
+  box->StackItem(
+      &arriving, [&] { ++landed; }, 0.5f);  // into column 1, level 2
+  world.StepFrames(3);
+  Record(*box);
+
+  EXPECT_EQ(box->ItemPop(items[2]), items[2]);
+  EXPECT_EQ(landed, 0) << "the arrival in the other column is still in flight";
+  EXPECT_TRUE(arriving.CurrentDoJump().IsActive());
+  EXPECT_FALSE(items[0]->CurrentDoMove().IsActive()) << "below the gap: stays";
+  EXPECT_FALSE(items[1]->CurrentDoMove().IsActive());
+  EXPECT_TRUE(items[4]->CurrentDoMove().IsActive()) << "above the gap: drops";
+  world.Advance(0.5f);
+  EXPECT_EQ(landed, 1);
+  EXPECT_EQ(items[4]->GetNode().LocalPosition(), glm::vec3(0, 0.5f, 0));
+  EXPECT_EQ(arriving.GetNode().LocalPosition(), glm::vec3(0, 1.0f, 0));
+  EXPECT_EQ(log, (Log{"count", "subtract", "move", "move"})) << "one slide, one landing";
+}
+
 TEST_F(BoxScene, PopOfAnItemTheBoxDoesNotHoldLeavesItWithItsOwner) {
   TestBox& other = MakeBox("Other", 1, {3, 0, 0});
   Item& theirs = MakeItem();
@@ -309,17 +342,21 @@ TEST_F(BoxScene, ALandingThatHandsTheItemOnSurvivesAForcedLanding) {
   Item& piece = MakeItem();
   Item& neighbour = MakeItem();
   box->StackItem(&neighbour, nullptr);
-  box->StackItem(&piece, [&] {
-    box->ItemPop(&piece);
-    next.StackItem(&piece, nullptr, 0.5f);
-  }, 0.5f);
+  box->StackItem(
+      &piece,
+      [&] {
+        box->ItemPop(&piece);
+        next.StackItem(&piece, nullptr, 0.5f);
+      },
+      0.5f);
   // A re-layout completes the flight at once, so the hand-off runs in the middle of it.
   box->ResetItemsPositions();
   EXPECT_EQ(box->MyItems(), (std::vector<Item*>{&neighbour}));
   EXPECT_EQ(next.MyItems().back(), &piece);
   world.Advance(0.6f);
   EXPECT_EQ(PointOf(piece), next.itemPoints[0]);
-  EXPECT_EQ(piece.GetNode().LocalPosition(), glm::vec3(0, 2, 0)) << "on its level in the next box, not re-laid by the old one";
+  EXPECT_EQ(piece.GetNode().LocalPosition(), glm::vec3(0, 2, 0))
+      << "on its level in the next box, not re-laid by the old one";
 }
 
 // ---- lifetime -------------------------------------------------------------------------------

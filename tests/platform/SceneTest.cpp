@@ -59,12 +59,11 @@ TEST(Scene, BuiltTreeSpawnsWithFieldsSetBeforeAwakeInTreeOrder) {
   world.Spawn(root);
   EXPECT_EQ(a.fieldSeenInAwake, 7);
   EXPECT_EQ(b.fieldSeenInAwake, 8);
-  EXPECT_EQ(log, (Events{"early.Awake", "root.Awake", "child.Awake", "early.OnEnable", "root.OnEnable",
-                         "child.OnEnable"}));
+  EXPECT_EQ(log,
+            (Events{"early.Awake", "root.Awake", "child.Awake", "early.OnEnable", "root.OnEnable", "child.OnEnable"}));
   log.clear();
   world.Step(0.01f);
-  EXPECT_EQ(log, (Events{"early.Start", "root.Start", "child.Start", "early.Update", "root.Update",
-                         "child.Update"}));
+  EXPECT_EQ(log, (Events{"early.Start", "root.Start", "child.Start", "early.Update", "root.Update", "child.Update"}));
   (void)e;
 }
 
@@ -206,6 +205,39 @@ TEST(Scene, SiblingOrderAndLookup) {
   b.SetActive(false);
   EXPECT_EQ(root.GetComponentInChildren<Quiet>(), nullptr);
   EXPECT_NE(root.GetComponentInChildren<Quiet>(true), nullptr);
+}
+
+// Sibling indices are kept, not searched for: after every kind of change to a child list each
+// child must report its place.
+TEST(Scene, SiblingIndicesFollowEveryChangeOfTheChildList) {
+  World world;
+  Node& root = world.CreateNode("root");
+  Node& other = world.CreateNode("other");
+  std::vector<Node*> kids;
+  for (int i = 0; i < 6; ++i) kids.push_back(&world.CreateNode("k" + std::to_string(i), &root));
+  const auto expectInOrder = [](const Node& parent, const char* after) {
+    SCOPED_TRACE(after);
+    for (std::size_t i = 0; i < parent.ChildCount(); ++i)
+      EXPECT_EQ(parent.Child(i)->SiblingIndex(), static_cast<int>(i));
+  };
+  kids[4]->SetSiblingIndex(1);
+  expectInOrder(root, "moved forward");
+  kids[0]->SetSiblingIndex(4);
+  expectInOrder(root, "moved back");
+  kids[2]->SetParent(&other);
+  expectInOrder(root, "re-parented away");
+  expectInOrder(other, "re-parented in");
+  kids[2]->SetParent(&root);
+  EXPECT_EQ(root.Child(root.ChildCount() - 1), kids[2]);
+  world.NewNode("built", &root);
+  expectInOrder(root, "a built child added");
+  kids[1]->Destroy();
+  root.Child(0)->Destroy();
+  world.Step(0.01f);
+  expectInOrder(root, "destroyed");
+  EXPECT_EQ(root.ChildCount(), 5u);
+  EXPECT_EQ(kids[2]->Parent(), &root);
+  EXPECT_EQ(other.SiblingIndex(), 1) << "roots are numbered among the scene's roots";
 }
 
 TEST(Scene, SceneLoadKeepsSurvivors) {
