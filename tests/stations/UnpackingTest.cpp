@@ -308,6 +308,86 @@ TEST_F(UnpackingTest, ACancelledEmptyBoxGoesBackToThePoolInsteadOfStayingOnTheTr
   EXPECT_TRUE(Pooled(empty));
 }
 
+// ---- goods that meet a full queue ------------------------------------------------------------
+
+// A box that meets a full queue is turned away: it goes back to its pool with its pieces inside,
+// on the tappable layer, and gives them back to their pool when it is taken out again. At every
+// moment each piece of kind A is idle in its pool or listed by exactly one box.
+class FullQueueTest : public UnpackingTest {
+ protected:
+  std::vector<const Item*> PiecesOfA() {
+    std::vector<Item*> all;
+    world.FindComponents<Item>(all, true);
+    std::vector<const Item*> pieces;
+    for (const Item* i : all) {
+      if (i->GetNode().Name() == "PieceA" && i != piecePrefab[0]) pieces.push_back(i);
+    }
+    return pieces;
+  }
+  void ExpectEveryPieceOnce(std::size_t expected) {
+    std::vector<ItemBox*> boxes;
+    world.FindComponents<ItemBox>(boxes, true);
+    const std::vector<const Item*> pieces = PiecesOfA();
+    EXPECT_EQ(pieces.size(), expected) << "pieces made or destroyed";
+    for (const Item* piece : pieces) {
+      const auto listed = std::count_if(boxes.begin(), boxes.end(), [piece](const ItemBox* b) {
+        return std::find(b->MyItems().begin(), b->MyItems().end(), piece) != b->MyItems().end();
+      });
+      EXPECT_EQ(listed + (Pooled(*piece) ? 1 : 0), 1) << "a piece lost or counted twice";
+    }
+  }
+  void ExpectTurnedAwayWithItsPieces(TruckBox& box, int pieces) {
+    EXPECT_FALSE(InQueue(box));
+    EXPECT_EQ(queues[0]->MyItemCount(), queueCapacity);
+    EXPECT_TRUE(Pooled(box));
+    EXPECT_EQ(box.MyItemCount(), pieces) << "its goods stay inside it";
+    for (const Item* piece : box.MyItems()) EXPECT_TRUE(piece->GetNode().IsChildOf(box.GetNode()));
+    EXPECT_EQ(box.GetNode().Layer(), Layers::NameToLayer("TruckBox"));
+    ExpectEveryPieceOnce(total);
+
+    // The truck takes it out again and fills it: the old pieces go back to their pool.
+    TruckBox* again = PoolManager::InstantiateObject(*boxPrefab[0], true, true);
+    ASSERT_EQ(again, &box) << "the pool hands out the box it got back";
+    Item* fresh = PoolManager::InstantiateObject(*piecePrefab[0], true, true);
+    total = PiecesOfA().size();
+    const std::size_t idle = PoolManager::IdleCount("PieceA");
+    box.Reload(std::vector<Item*>{fresh});
+    EXPECT_EQ(box.MyItems(), std::vector<Item*>{fresh});
+    EXPECT_EQ(PoolManager::IdleCount("PieceA"), idle + static_cast<std::size_t>(pieces));
+    ExpectEveryPieceOnce(total);
+  }
+  std::size_t total = 0;
+};
+
+TEST_F(FullQueueTest, ACancelledBoxWhoseQueueFilledMeanwhileGoesToThePoolWithItsPieces) {
+  TruckBox& box = Deliver(0, 4);
+  Player& p = MakePlayer();
+  StartGame(p);
+  Tap(box);
+  Seconds(0.6f);
+  ASSERT_EQ(station->CurrentBox(), &box);
+  for (int i = 0; i < queueCapacity; ++i) Deliver(0, 2);
+  total = PiecesOfA().size();
+  ASSERT_EQ(total, 4u + 2u * static_cast<std::size_t>(queueCapacity));
+  backButton->Click();
+  Seconds(0.6f);
+  ExpectTurnedAwayWithItsPieces(box, 4);
+}
+
+TEST_F(FullQueueTest, ATruckBoxDroppedOntoAFullQueueGoesToThePoolWithItsPieces) {
+  for (int i = 0; i < queueCapacity; ++i) Deliver(0, 2);
+  TruckBox* box = PoolManager::InstantiateObject(*boxPrefab[0], true, true);
+  std::vector<Item*> items;
+  for (int i = 0; i < 3; ++i) items.push_back(PoolManager::InstantiateObject(*piecePrefab[0], true, true));
+  box->Reload(items);
+  box->GetNode().SetLayer(Layers::NameToLayer("TruckBox"));
+  total = PiecesOfA().size();
+  station->AddBox(box, 0.5f);  // the truck's drop
+  EXPECT_FALSE(Pooled(*box)) << "it flies first";
+  Seconds(0.6f);
+  ExpectTurnedAwayWithItsPieces(*box, 3);
+}
+
 TEST_F(UnpackingTest, PiecesArrivingAtAFullStockGoBackToThePoolAndTheBoxIsStillEmptied) {
   FillStock(0, 4);
   TruckBox& box = Deliver(0, 5);
