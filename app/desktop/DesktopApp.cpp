@@ -156,6 +156,8 @@ int RunBench(Session& s, const CommandLineOptions& o) {
       "%zu frames in %.2f s: mean %.1f FPS, frame time p50 %.2f ms, p99 %.2f ms\n",
       size.x, size.y, list.Instances().size(), list.Batches().size(), list.Shadows().size(), s.ui->LastQuadCount(),
       sum.frames, sum.seconds, sum.meanFps, sum.p50Milliseconds, sum.p99Milliseconds);
+  std::printf("bench-render: camera drawn %s, %d copy-and-draw-back pass(es) folded into the present\n",
+              s.context->CameraWasOffscreen() ? "offscreen" : "into the window", s.context->FoldedPasses());
   std::printf("bench-render: %s\n", s.window->Description().c_str());
   std::fflush(stdout);
   return 0;
