@@ -37,6 +37,8 @@
 #include "platform/storage/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "goods/GoodsKinds.h"
 #include "goods/TruckBox.h"
 #include "stations/Unpacking.h"
 
@@ -178,6 +180,27 @@ TEST_F(BackYardLoop, BananasGoFromTheTruckToTheShelfThroughInputAlone) {
   EXPECT_TRUE(Dump()["unpacking"]["gaugeShown"].get<bool>());
   // The very first box is cut through the close-up, not the stand view.
   EXPECT_EQ(world.GetSystem<CameraSystem>()->LiveCamera(world), station->exVCam->GetComponent<VirtualCamera>());
+  // Seen from there the gauge hides neither the box on the tray nor the boxes waiting behind it.
+  ASSERT_TRUE(StepUntil([&] { return !world.GetSystem<CameraSystem>()->IsBlending(); }, 3.0f));
+  {
+    const glm::vec2 left = ScreenOf(station->gaugeLeft->Position()), right = ScreenOf(station->gaugeRight->Position());
+    const float halfHeight = 0.6f * glm::length(right - left) / 10.0f;  // the bar is 0.12 of its length tall
+    // A box is hidden when the bar crosses the screen span from its bottom to its top.
+    const auto underGauge = [&](const glm::vec3& bottom, float height) {
+      const glm::vec2 b = ScreenOf(bottom), t = ScreenOf(bottom + glm::vec3(0, height, 0));
+      const float gy = 0.5f * (left.y + right.y);
+      return b.x > std::min(left.x, right.x) && b.x < std::max(left.x, right.x) &&
+             std::min(b.y, t.y) < gy + halfHeight && std::max(b.y, t.y) > gy - halfHeight;
+    };
+    EXPECT_FALSE(underGauge(station->CurrentBox()->GetNode().Position(), Templates::kBoxHeight)) << "the box being cut";
+    for (int k = 0; k < kGoodsKinds; ++k) {
+      const ItemBox& queue = *station->SelfBoxField(k);
+      for (int level = 0; level < queue.maxItemCount.Value(); ++level) {
+        const glm::vec3 slot = queue.itemPoints[0]->Position() + glm::vec3(0, queue.itemHeight * static_cast<float>(level), 0);
+        EXPECT_FALSE(underGauge(slot, Templates::kBoxHeight)) << "queue " << k << ", box " << level;
+      }
+    }
+  }
 
   // 3. Hold past 0.7 and let go: the box opens and its bananas fly into stock box A.
   const glm::vec2 hold{1000, 250};
@@ -208,6 +231,18 @@ TEST_F(BackYardLoop, BananasGoFromTheTruckToTheShelfThroughInputAlone) {
   const auto beforeShelf = Dump();
   const int carried = beforeShelf["containers"]["carried"]["count"].get<int>();
   EXPECT_EQ(carried, std::min(inBox, player->myBox->maxItemCount.Value()));
+  {
+    // The carried stack's tag: "n/max", with "Full" once nothing more fits.
+    const Text* tag = nullptr;
+    std::vector<Text*> texts;
+    world.FindComponents(texts);
+    for (Text* t : texts) {
+      if (t->GetNode().ActiveInHierarchy() && t->GetNode().GetComponentInParent<Player>() == player) tag = t;
+    }
+    ASSERT_NE(tag, nullptr);
+    const int capacity = player->myBox->maxItemCount.Value();
+    EXPECT_EQ(tag->text, std::to_string(carried) + "/" + std::to_string(capacity) + (carried == capacity ? " Full" : ""));
+  }
   EXPECT_EQ(beforeShelf["goods"]["0"]["carried"], carried);
 
   // 6. Through the doorway to shelf A; the shelf takes everything carried.
