@@ -49,6 +49,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowConfig& config, s
   }
   std::unique_ptr<DesktopWindow> w(new DesktopWindow());
   const std::string driver = SDL_GetCurrentVideoDriver();
+  if (driver == "x11") X11ErrorGuard::Install();
   if (config.needsDisplay && (driver == "offscreen" || driver == "dummy")) {
     // SDL falls back to its offscreen driver when there is no display: a window nobody can see.
     error = fmt::format("no display: SDL found only its \"{}\" video driver", driver);
@@ -79,7 +80,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowConfig& config, s
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->_window, w->_context);
-  if (driver == "x11") X11ErrorGuard::Install(w->_window);
+  if (driver == "x11") X11ErrorGuard::Attach(w->_window);
   return w;
 }
 

@@ -54,8 +54,12 @@ int OnXConnectionLost(Display*) {
 
 }  // namespace
 
-void X11ErrorGuard::Install(SDL_Window* window) {
+void X11ErrorGuard::Install() {
   gWindowLost = false;
+  Reinstall();
+}
+
+void X11ErrorGuard::Attach(SDL_Window* window) {
 #if CORNERSHOP_X11
   SDL_SysWMinfo wm;
   SDL_VERSION(&wm.version);
@@ -66,7 +70,6 @@ void X11ErrorGuard::Install(SDL_Window* window) {
 #else
   (void)window;
 #endif
-  Reinstall();
 }
 
 void X11ErrorGuard::Settle() {

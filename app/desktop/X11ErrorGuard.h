@@ -17,8 +17,10 @@ namespace cs {
 
 class X11ErrorGuard {
  public:
-  /// For the window just made (its display connection is kept for Settle).
-  static void Install(SDL_Window* window);
+  /// Right after SDL's video has started, before any window exists.
+  static void Install();
+  /// For the window just made: keeps its display connection (for Settle and the GLX errors).
+  static void Attach(SDL_Window* window);
   /// Puts the handlers in front again.
   static void Reinstall();
   /// Waits for the replies to every request made so far, so their errors meet our handler: call

@@ -1,6 +1,7 @@
 // The headless runner with --script: a bad script stops the run before it starts; dump lines
 // write snapshots at their times.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,8 @@ struct HeadlessScript : ::testing::Test {
   fs::path dir;
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("cornershop_script_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("cornershop_script_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+           std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

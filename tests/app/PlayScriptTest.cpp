@@ -1,5 +1,6 @@
 // scripts/play.sh --help answers at once: no installer, no build, the game's own option list.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 
 TEST(PlayScript, HelpAnswersWithoutInstallingOrBuilding) {
   const fs::path source = fs::path(CORNERSHOP_SOURCE_ASSETS).parent_path();
-  const fs::path dir = fs::temp_directory_path() / "cornershop_play_help";
+  const fs::path dir = fs::temp_directory_path() / ("cornershop_play_help_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "bin");
   // Every tool a build or an install would run leaves a mark and fails.

@@ -1,6 +1,7 @@
 // What the game's scenes carry besides their content: the frame-rate setting, the camera mask, the
 // stage initialiser and the analytics components; and the events one run writes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneAppSetup,
 
 TEST(AnalyticsRun, OneHeadlessRunWritesTheStartUpCallsAndOneGameStart) {
   ProcessContext::Reset();
-  const fs::path dir = fs::temp_directory_path() / "cornershop_analytics_run";
+  const fs::path dir = fs::temp_directory_path() / ("cornershop_analytics_run_" + std::to_string(getpid()));
   fs::remove_all(dir);
   std::vector<std::string> args = {"cornershop", "--headless", "--seconds", "1", "--save-dir", dir.string()};
   std::vector<char*> argv;

@@ -2,6 +2,7 @@
 // store, the SDK start-up with its settings assets, the frame clock of the store and the order of
 // the shutdown.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -35,7 +36,8 @@ struct Startup : ::testing::Test {
   void SetUp() override {
     ProcessContext::Reset();
     dir = fs::temp_directory_path() /
-          ("cornershop_startup_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("cornershop_startup_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+           std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

@@ -2,10 +2,14 @@
 // keeps the player's save in the save folder and reads it back on the next start, starts the SDKs,
 // and stops with status 1 on a damaged SDK settings asset.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <iterator>
+#include <thread>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -36,7 +40,8 @@ class DesktopGame : public ::testing::Test {
     }
     ProcessContext::Reset();
     dir = fs::temp_directory_path() /
-          ("cornershop_desktop_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("cornershop_desktop_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+           std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -82,6 +87,52 @@ TEST_F(DesktopGame, KeepsTheSaveInTheSaveFolderAndTheNextStartReadsItBack) {
     if (line.find(R"("call":"GameStart")") != std::string::npos) ++gameStarts;
   }
   EXPECT_EQ(gameStarts, 2) << "one per process";
+}
+
+// The player switches to another window: what they did is saved at once, not at the next
+// auto-save. (The play loop runs on this thread; a helper thread plays the window system.)
+TEST_F(DesktopGame, LosingFocusSavesAtOnce) {
+  const fs::path saves = dir / "saves";
+  const fs::path script = dir / "idle.txt";
+  std::ofstream(script) << "wait 600\n";
+  auto fileHas = [](const fs::path& p, const char* text) {
+    std::ifstream in(p);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return all.find(text) != std::string::npos;
+  };
+  bool savedOnFocusLoss = false;
+  std::thread windowSystem([&] {
+    using namespace std::chrono_literals;
+    // The shop is up once its game-start event is out; its saved values are then pending.
+    for (int i = 0; i < 400 && !fileHas(saves / "analytics.jsonl", "GameStart"); ++i) std::this_thread::sleep_for(25ms);
+    std::this_thread::sleep_for(200ms);
+    const bool before = fileHas(saves / "settings.json", "CurrentLevel_id0");
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    // Well before the store's own five-second save.
+    for (int i = 0; i < 60 && !savedOnFocusLoss; ++i) {
+      std::this_thread::sleep_for(25ms);
+      savedOnFocusLoss = !before && fileHas(saves / "settings.json", "CurrentLevel_id0");
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
+  const int status = Run({"--script", script.string(), "--width", "160", "--height", "90", "--save-dir", saves.string()});
+  windowSystem.join();
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(savedOnFocusLoss);
+}
+
+TEST_F(DesktopGame, DemoCubesShowTheDemoSceneWithoutTouchingTheSave) {
+  const fs::path shot = dir / "demo.png";
+  ASSERT_EQ(Run({"--demo-cubes", "50", "--screenshot", shot.string(), "--width", "160", "--height", "90",
+                 "--save-dir", (dir / "saves").string()}),
+            0);
+  EXPECT_TRUE(fs::exists(shot));
+  EXPECT_FALSE(fs::exists(dir / "saves")) << "the demo scene is no game: no save, no SDKs";
 }
 
 TEST_F(DesktopGame, DamagedSdkSettingsStopTheStartWithStatus1) {

@@ -117,9 +117,10 @@ TEST_F(WindowTakenAway, LostConnectionRunsTheHookAndExitsWithZero) {
     config.height = 120;
     config.title = "cut-off";
     std::string error;
+    DesktopWindow::SetConnectionLostHook([](void*) { std::ofstream(path) << "saved"; }, nullptr);
     auto window = DesktopWindow::Open(config, error);
     if (!window) _exit(3);
-    DesktopWindow::SetConnectionLostHook([](void*) { std::ofstream(path) << "saved"; }, nullptr);
+    std::ofstream(path + ".ready") << "open";
     for (int i = 0; i < 1000; ++i) {
       window->PumpEvents(nullptr);
       window->Swap();
@@ -130,12 +131,13 @@ TEST_F(WindowTakenAway, LostConnectionRunsTheHookAndExitsWithZero) {
   Display* other = XOpenDisplay(display.c_str());
   ASSERT_NE(other, nullptr);
   Window id = 0;
-  for (int i = 0; i < 200 && id == 0; ++i) {
+  const fs::path ready = marker.string() + ".ready";
+  for (int i = 0; i < 200 && (id == 0 || !fs::exists(ready)); ++i) {
     id = FindWindow(other, "cut-off");
-    if (id == 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    if (id == 0 || !fs::exists(ready)) std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
   int status = -1;
-  if (id == 0) {
+  if (id == 0 || !fs::exists(ready)) {
     waitpid(child, &status, WNOHANG);
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
@@ -152,6 +154,7 @@ TEST_F(WindowTakenAway, LostConnectionRunsTheHookAndExitsWithZero) {
   std::ifstream(marker) >> text;
   EXPECT_EQ(text, "saved");
   fs::remove(marker);
+  fs::remove(ready);
 }
 
 }  // namespace
