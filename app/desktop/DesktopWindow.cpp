@@ -1,7 +1,11 @@
 #include "app/desktop/DesktopWindow.h"
 
 #include <GLES3/gl3.h>
+#include <dlfcn.h>
 #include <fmt/format.h>
+#include <link.h>
+
+#include <cstddef>
 
 #include "app/desktop/SdlKeyMap.h"
 #include "app/desktop/X11ErrorGuard.h"
@@ -27,6 +31,21 @@ void SkipWaylandWhereItCannotConnect() {
     drivers += name;
   }
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+// The GL driver keeps process-long caches that SDL's unloading at shutdown orphans; a leak report
+// then shows them as frames of unknown modules, which nothing can tell from our own leaks. Kept
+// loaded (RTLD_NODELETE) until the process ends, the driver's libraries stay named in such a
+// report, and the sanitizer's suppression file (scripts/lsan-suppressions.txt) names them.
+void KeepLoadedLibraries() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
 }
 
 }  // namespace
@@ -86,6 +105,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowConfig& config, s
 
 DesktopWindow::~DesktopWindow() {
   X11ErrorGuard::Reinstall();
+  KeepLoadedLibraries();
   if (_context != nullptr) SDL_GL_DeleteContext(_context);
   if (_window != nullptr) SDL_DestroyWindow(_window);
   X11ErrorGuard::Settle();
