@@ -270,6 +270,7 @@ int RunDesktop(const CommandLineOptions& options, const SceneSetup& setup, GameP
   s.ui.reset();
   s.renderer.reset();
   if (s.window->IsLost()) Log::Info("the window was closed from outside; the game ends normally");
+  DesktopWindow::KeepLibrariesLoaded();  // the process ends next: its leak check must see the driver
   s.window.reset();
   DesktopWindow::SetConnectionLostHook(nullptr, nullptr);
   return status;

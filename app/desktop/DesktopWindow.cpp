@@ -33,11 +33,9 @@ void SkipWaylandWhereItCannotConnect() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
-// The GL driver keeps process-long caches that SDL's unloading at shutdown orphans; a leak report
-// then shows them as frames of unknown modules, which nothing can tell from our own leaks. Kept
-// loaded (RTLD_NODELETE) until the process ends, the driver's libraries stay named in such a
-// report, and the sanitizer's suppression file (scripts/lsan-suppressions.txt) names them.
-void KeepLoadedLibraries() {
+}  // namespace
+
+void DesktopWindow::KeepLibrariesLoaded() {
   dl_iterate_phdr(
       [](dl_phdr_info* info, std::size_t, void*) {
         if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
@@ -47,8 +45,6 @@ void KeepLoadedLibraries() {
       },
       nullptr);
 }
-
-}  // namespace
 
 void DesktopWindow::SetConnectionLostHook(void (*hook)(void*), void* context) {
   X11ErrorGuard::SetConnectionLostHook(hook, context);
@@ -105,7 +101,6 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowConfig& config, s
 
 DesktopWindow::~DesktopWindow() {
   X11ErrorGuard::Reinstall();
-  KeepLoadedLibraries();
   if (_context != nullptr) SDL_GL_DeleteContext(_context);
   if (_window != nullptr) SDL_DestroyWindow(_window);
   X11ErrorGuard::Settle();

@@ -41,6 +41,12 @@ struct WindowConfig {
 class DesktopWindow {
  public:
   static std::unique_ptr<DesktopWindow> Open(const WindowConfig& config, std::string& error);
+  /// Keeps every library loaded so far (the GL driver's too) until the process ends. The driver
+  /// holds process-long caches that SDL's unloading at shutdown would orphan: a leak report then
+  /// shows them as frames of unknown modules, which nothing can tell from our own leaks. Kept
+  /// loaded, they stay reachable or are named, and scripts/lsan-suppressions.txt names them. For
+  /// the game's one window before it closes; a process that opens windows again keeps its own.
+  static void KeepLibrariesLoaded();
   ~DesktopWindow();
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
