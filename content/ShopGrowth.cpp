@@ -161,7 +161,10 @@ void ShopGrowth::Build(World& world, Node& root, const LevelValues& values, cons
     AdditiveObject* z = zone(Register3, *refs.register3, {"Register3Zone", "Register 3", {}, {2.0f, 2.0f}, nullptr,
                                                           nullptr, refs.register3, {refs.pile3}, {}});
     z->GetNode().SetLocalPosition(kRegisterZone);
-    z->GetNode().SetActive(false);  // offered once register 2 is bought
+    // Offered once register 2 is bought. It must stay active until the register manager has
+    // chained it (it looks for active additions only): register 2's zone hides it with its
+    // enableObjects at start instead.
+    if (zones[Register2] != nullptr) zones[Register2]->enableObjects.push_back(&z->GetNode());
   }
   zone(Plants, growth, {"PlantsZone", "Plants", kPlantsZone, {2.0f, 2.0f}, nullptr, nullptr,
                         &BuildPlants(world, growth), {}, {}});
