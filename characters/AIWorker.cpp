@@ -10,7 +10,6 @@
 #include "goods/ShelvesManager.h"
 #include "goods/StockBoxManager.h"
 #include "platform/navigation/NavMeshAgent.h"
-#include "platform/reactive/TimerQueue.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/World.h"
 #include "progression/LevelValue.h"
@@ -62,6 +61,7 @@ void AIWorker::OnHireLevel(int level) {
   if (!hired) return;  // hidden by Worker; OnDisable has dropped the claim on the station
   WarpNav(StandbyPosition());
   idleTimer = 0.0f;
+  _pendingSearches = 0;
   EnterFirstMode();
 }
 
@@ -70,6 +70,7 @@ void AIWorker::OnDisable() { DropReservation(); }
 // ---- every frame -----------------------------------------------------------------------------
 
 void AIWorker::Update() {
+  StepUnpackingEndTimers();
   const NavMeshAgent* agent = Nav();
   ApplyWalkAnimation(agent != nullptr ? glm::length(agent->Velocity()) : 0.0f);
 }
@@ -181,15 +182,23 @@ void AIWorker::CheckUnpacking() {
 }
 
 void AIWorker::StartUnpackingEndTimer() {
-  // Bound to the worker's node; a hidden worker does nothing, so a timer that fires while it is
-  // hidden is dropped (it is put into its first mode when it is hired again).
-  GetWorld()
-      .Timers()
-      .After(UnpackingEndDelay,
-             [this] {
-               if (GetNode().ActiveInHierarchy()) ChangeMode(Mode::Search);
-             })
-      .AddTo(GetNode());
+  // Counted down in Update, which a hidden worker does not run: a hidden worker does nothing, and
+  // hiring it again clears what was pending.
+  const double due = GetWorld().Time() + UnpackingEndDelay;
+  if (_pendingSearches == static_cast<int>(_searchAt.size())) {
+    std::copy(_searchAt.begin() + 1, _searchAt.end(), _searchAt.begin());
+    --_pendingSearches;
+  }
+  _searchAt[static_cast<std::size_t>(_pendingSearches++)] = due;
+}
+
+void AIWorker::StepUnpackingEndTimers() {
+  // Each timer fires once, in the order they were started, whatever the mode is by then.
+  while (_pendingSearches > 0 && _searchAt[0] <= GetWorld().Time() + 1e-9) {
+    std::copy(_searchAt.begin() + 1, _searchAt.begin() + _pendingSearches, _searchAt.begin());
+    --_pendingSearches;
+    ChangeMode(Mode::Search);
+  }
 }
 
 void AIWorker::DropReservation() {

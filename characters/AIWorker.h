@@ -47,9 +47,12 @@
 // Raising the level to 0 or above from below brings it in at its standby spot, in its first mode
 // (Idle for back staff, Register for front staff).
 //
-// Per frame: the walk animation follows the agent's speed. Decisions allocate nothing once the
-// two query buffers have grown (the one-second timer of UnpackingDurationEnd allocates).
+// Per frame: the walk animation follows the agent's speed and the one-second timers of
+// UnpackingDurationEnd count down (each entry into that mode starts one; they are kept in a small
+// ring, so a burst beyond its size drops the oldest). Nothing allocates once the two query buffers
+// have grown.
 #pragma once
+#include <array>
 #include <vector>
 
 #include "characters/Worker.h"
@@ -86,6 +89,7 @@ class AIWorker : public Worker {
   void HeadForUnpacking();
   void CheckUnpacking();
   void StartUnpackingEndTimer();
+  void StepUnpackingEndTimers();
   void AskForRegister();
   void SetAgentEnabled(bool enabled);
 
@@ -98,6 +102,9 @@ class AIWorker : public Worker {
 
   std::vector<Item*> _backYardItems;
   std::vector<ItemShelves*> _activeShelves;
+  /// Game times at which a pending UnpackingDurationEnd timer fires.
+  std::array<double, 4> _searchAt{};
+  int _pendingSearches = 0;
   bool _isDiscarding = false;
   bool _isHired = false;
 };

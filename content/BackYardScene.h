@@ -13,7 +13,7 @@
 //   shop      z -22..-2, through a gap in a low wall: shelf A at (-4, 0, -7), shelves B and C
 //             south of it (inactive until bought), the registers and the entrance (ShopFront);
 //   player    starts at (2.5, 0, 3.5), node tagged "Player", followed by a camera tilted 50°;
-//   staff     three back staff by the yard's north-east fence, two front staff in the shop's
+//   staff     three back staff by the yard's east wall, two front staff in the shop's
 //             north-east corner (content/ShopStaff), hidden until hired.
 // The station's own cameras: the stand view (queues and tray, for choosing a box) and the close-up
 // of the tray while a box is cut. The screen-overlay HUD holds the money, the in-game back button

@@ -64,11 +64,12 @@ struct ShopLayout {
 
   /// The hired staff: where each stands by (its spot, out of the walkways) and its gear.
   struct Staff {
-    /// Back staff wait along the back yard's north-east fence, away from the station, the stock
-    /// and the way to the shop.
+    /// Back staff wait in a column along the back yard's east wall, away from the station, the
+    /// stock and the way to the shop. South of the station's table: a way from the station to a
+    /// spot north of it would squeeze between the table and whoever works at the station.
     static constexpr int kBackCount = 3;
     static constexpr glm::vec3 kBackStandby[kBackCount] = {
-        {6.6f, 0.0f, 10.2f}, {7.9f, 0.0f, 10.2f}, {9.2f, 0.0f, 10.2f}};
+        {8.7f, 0.0f, 6.4f}, {8.7f, 0.0f, 5.0f}, {8.7f, 0.0f, 3.6f}};
     /// Front staff wait in the shop's north-east corner, behind the registers' stand points.
     static constexpr int kFrontCount = 2;
     static constexpr glm::vec3 kFrontStandby[kFrontCount] = {{7.6f, 0.0f, -3.1f}, {9.0f, 0.0f, -3.1f}};

@@ -13,6 +13,7 @@
 #include "content/LevelValues.h"
 #include "content/ShopLayout.h"
 #include "goods/ItemShelves.h"
+#include "goods/MoneyPool.h"
 #include "platform/context/ProcessContext.h"
 #include "platform/scene/World.h"
 #include "platform/storage/MemorySettingsStore.h"
@@ -116,6 +117,25 @@ TEST_F(StaffShop, ABackStaffMemberAloneBringsTheTrucksGoodsToTheShelf) {
   ASSERT_NE(shelf, nullptr);
   // The truck delivers, the staff member unpacks, fetches and fills the shelf; the player idles.
   EXPECT_TRUE(StepUntil([&] { return shelf->MyItemCount() >= 3; }, 180.0f));
+}
+
+TEST_F(StaffShop, WithOneBackAndOneFrontStaffMemberASaleIsPaidIntoThePileWithinFiveMinutes) {
+  Saved(LevelValues::BackWorker1Work, 0);
+  Saved(LevelValues::FrontWorker1Work, 0);
+  Start();
+  std::vector<MoneyPool*> piles;
+  world.FindComponents(piles, true);
+  ASSERT_FALSE(piles.empty());
+  const auto paidIn = [&] {
+    long long sum = 0;
+    for (const MoneyPool* p : piles) sum += p->PaidIn();
+    return sum;
+  };
+  // The player never moves: the truck delivers, the back staff member unpacks and shelves, a
+  // shopper buys, the front staff member serves it.
+  EXPECT_TRUE(StepUntil([&] { return paidIn() > 0; }, 300.0f)) << "no sale after " << world.Time() << " s";
+  const Player* player = world.FindComponent<Player>();
+  EXPECT_EQ(player->MyItemCount(), 0);
 }
 
 }  // namespace
