@@ -54,7 +54,7 @@ constexpr glm::vec4 kWhite{1, 1, 1, 1};
 constexpr glm::vec4 kGlassDoor{0.60f, 0.82f, 0.95f, 0.9f};
 constexpr glm::vec4 kDoorFrame{0.40f, 0.42f, 0.46f, 1};
 
-constexpr float kCounterWidth = 1.8f, kCounterDepth = 1.6f, kCounterHeight = 0.9f;
+constexpr float kCounterWidth = 2.4f, kCounterDepth = 1.6f, kCounterHeight = 0.9f;
 constexpr float kPressDepth = 0.05f, kPressTime = 0.15f;
 constexpr float kFlashTime = 0.4f;
 constexpr int kPileCapacity = 40;
@@ -138,10 +138,10 @@ MeshButton& BuildButton(World& world, Node& reg, int index) {
   button.myCollider = &hit;
   button.animator = AnimatorRef(&animator);
   // The number, large and facing the camera, just above the button.
-  Canvas& label = WorldCanvas(world, n, "Number", {0, 0.45f, -0.05f}, {52, 52});
-  Image& back = P::Panel(world, label.GetNode(), "Back", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {52, 52}, kPanel, "Circle");
+  Canvas& label = WorldCanvas(world, n, "Number", {0, 0.5f, -0.05f}, {70, 70});
+  Image& back = P::Panel(world, label.GetNode(), "Back", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {70, 70}, kPanel, "Circle");
   back.raycastTarget = false;
-  P::Label(world, back.GetNode(), "Text", std::to_string(index + 1), 44, kWhite);
+  P::Label(world, back.GetNode(), "Text", std::to_string(index + 1), 60, kWhite);
   return button;
 }
 
@@ -191,12 +191,12 @@ Register& BuildRegister(World& world, Node& root, int index, LevelValue* value, 
   P::Mesh(world, n, "Top", MeshKind::Box, {0, kCounterHeight + 0.02f, 0}, {kCounterWidth + 0.06f, 0.04f, kCounterDepth + 0.06f},
           kCounterTop);
   reg.itemTray = &world.NewNode("ItemTray", &n);
-  reg.itemTray->SetLocalPosition({-0.45f, kCounterHeight + 0.04f, 0.2f});
+  reg.itemTray->SetLocalPosition({-0.7f, kCounterHeight + 0.04f, 0.2f});
 
   // The monitor: a screen on a post that flashes green on a right answer and red on a wrong
   // one, and over it the goods picture and the number to press, facing the camera.
-  P::Mesh(world, n, "Post", MeshKind::Box, {0.45f, 1.15f, 0.5f}, {0.08f, 0.5f, 0.08f}, kButtonBase);
-  MeshRenderer& screen = P::Mesh(world, n, "Screen", MeshKind::Box, {0.45f, 1.45f, 0.5f}, {0.7f, 0.45f, 0.06f}, kScreen);
+  P::Mesh(world, n, "Post", MeshKind::Box, {0.5f, 1.15f, 0.5f}, {0.08f, 0.5f, 0.08f}, kButtonBase);
+  MeshRenderer& screen = P::Mesh(world, n, "Screen", MeshKind::Box, {0.5f, 1.45f, 0.5f}, {0.8f, 0.5f, 0.06f}, kScreen);
   auto& monitor = n.AddComponent<Animator>();
   monitor.AddPoseStep([&screen, flash = 0.0f, right = true](Animator& a, float dt) mutable {
     if (a.ConsumeTrigger(Register::AnimIDSuccess)) flash = kFlashTime, right = true;
@@ -205,14 +205,14 @@ Register& BuildRegister(World& world, Node& root, int index, LevelValue* value, 
     screen.color = flash > 0.0f ? (right ? kScreenRight : kScreenWrong) : kScreen;
   });
   reg.monitorAnimator = AnimatorRef(&monitor);
-  Canvas& display = WorldCanvas(world, n, "Display", {0.2f, 2.2f, 0.5f}, {170, 80});
-  Image& back = P::Panel(world, display.GetNode(), "Back", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {170, 80}, kPanel,
+  Canvas& display = WorldCanvas(world, n, "Display", {0.3f, 2.3f, 0.5f}, {190, 90});
+  Image& back = P::Panel(world, display.GetNode(), "Back", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {190, 90}, kPanel,
                          "RoundedRect");
   back.raycastTarget = false;
-  reg.displayImage = &P::Panel(world, back.GetNode(), "Goods", {0, 0.5f}, {0, 0.5f}, {8, 0}, {64, 64}, kWhite);
+  reg.displayImage = &P::Panel(world, back.GetNode(), "Goods", {0, 0.5f}, {0, 0.5f}, {8, 0}, {74, 74}, kWhite);
   reg.displayImage->raycastTarget = false;
-  RectTransform& price = P::Rect(world, back.GetNode(), "Price", {1, 0.5f}, {1, 0.5f}, {-6, 0}, {90, 76});
-  reg.priceText = &P::Label(world, price.GetNode(), "Text", "-", 60, kWhite);
+  RectTransform& price = P::Rect(world, back.GetNode(), "Price", {1, 0.5f}, {1, 0.5f}, {-6, 0}, {100, 86});
+  reg.priceText = &P::Label(world, price.GetNode(), "Text", "-", 72, kWhite);
   for (int k = 0; k < kGoodsKinds; ++k) reg.itemImages.push_back(ShopFrontTemplates::GoodsSprite(k));
   for (int i = 0; i < 3; ++i) reg.buttons.push_back(&BuildButton(world, n, i));
 

@@ -8,7 +8,7 @@
 //             later purchase (inactive);
 //   registers 1 (5, -7), 2 (5, -10.5), 3 (5, -14): a counter with the monitor, the tray and the
 //             answer buttons 1, 2, 3 along its south edge (layer "RegisterButton", each with a
-//             large number label), the worker's stand point 1.5 m east, the money pile 3.6 m east;
+//             large number label), the worker's stand point 1.75 m east, the money pile 3.8 m east;
 //             the shopper stands 2 m west and 1 m north of the register node, facing +x. Register 1
 //             is open; 2 and 3 are placed for later purchase (inactive);
 //   queue     the head at (-3, -18.2), the line along +x across the free south aisle (room for ten

@@ -175,10 +175,10 @@ struct ShopLayout {
     static constexpr std::array<glm::vec3, kRegisters> kRegister{
         {{5.0f, 0.0f, -7.0f}, {5.0f, 0.0f, -10.5f}, {5.0f, 0.0f, -14.0f}}};
     /// From a register's node: the worker's stand point and the money pile.
-    static constexpr glm::vec3 kStandOffset{1.5f, 0.0f, 0.0f};
-    static constexpr glm::vec3 kPileOffset{3.6f, 0.0f, 0.0f};
+    static constexpr glm::vec3 kStandOffset{1.75f, 0.0f, 0.0f};
+    static constexpr glm::vec3 kPileOffset{3.8f, 0.0f, 0.0f};
     /// The answer buttons, from the register's node: x of each, and the row's height and z.
-    static constexpr std::array<float, 3> kButtonX{-0.6f, 0.0f, 0.6f};
+    static constexpr std::array<float, 3> kButtonX{-0.8f, 0.0f, 0.8f};
     static constexpr float kButtonY = 0.92f, kButtonZ = -0.62f;
     static constexpr glm::vec3 kQueue{-3.0f, 0.0f, -18.2f};
     static constexpr glm::vec3 kDoor{-8.0f, 0.0f, -22.0f};
