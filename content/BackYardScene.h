@@ -16,8 +16,10 @@
 //   staff     three back staff by the yard's east wall, two front staff in the shop's
 //             north-east corner (content/ShopStaff), hidden until hired.
 // The station's own cameras: the stand view (queues and tray, for choosing a box) and the close-up
-// of the tray while a box is cut. The screen-overlay HUD holds the money, the in-game back button
-// (Escape presses it) with the station hint, and the stock-full notice.
+// of the tray while a box is cut (off until a box is on the tray), with the tape gauge low in it.
+// The screen-overlay HUD (content/ShopHud) holds the money, the in-game back button (Escape
+// presses it) with the station hint and the stock box's count, and the notices "Stock box full!"
+// and "Too early". The player carries a "n/max" tag ("Full" when nothing more fits) over its head.
 //
 // Build(world) needs the world's systems (GameSession adds them) and the templates registered.
 #pragma once
