@@ -1,10 +1,21 @@
-// Frame-loop costs: World::Step over many updating components, and many running tweens.
-// Each benchmark reports allocs/step, the heap allocations per step in steady state (goal: 0).
+// Frame-loop costs: World::Step over many updating components, many running tweens, and the
+// lookups every frame makes many times: a world system, and the main camera among the game's
+// systems and cameras. Each benchmark reports allocs/step, the heap allocations per step in
+// steady state (goal: 0).
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/CameraSystem.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/graphics/GraphicsScene.h"
+#include "platform/input/Input.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderPipeline.h"
 #include "platform/scene/World.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/UISystem.h"
 
 namespace {
 
@@ -37,10 +48,18 @@ void BM_Tweens1000Running(benchmark::State& state) {
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     cs::Node& n = *nodes[i];
     switch (i % 4) {
-      case 0: world.Tweens().LocalMove(n, {10, 0, 0}, 1e6f); break;
-      case 1: world.Tweens().LocalJump(n, {0, 0, 5}, 3.0f, 1, 1e6f); break;
-      case 2: world.Tweens().LocalScale(n, {0, 0, 0}, 1e6f); break;
-      default: world.Tweens().LocalRotate(n, {0, 90, 0}, 1e6f); break;
+      case 0:
+        world.Tweens().LocalMove(n, {10, 0, 0}, 1e6f);
+        break;
+      case 1:
+        world.Tweens().LocalJump(n, {0, 0, 5}, 3.0f, 1, 1e6f);
+        break;
+      case 2:
+        world.Tweens().LocalScale(n, {0, 0, 0}, 1e6f);
+        break;
+      default:
+        world.Tweens().LocalRotate(n, {0, 90, 0}, 1e6f);
+        break;
     }
   }
   auto& tweens = world.Tweens();
@@ -56,6 +75,45 @@ void BM_Tweens1000Running(benchmark::State& state) {
   state.counters["running"] = static_cast<double>(tweens.ActiveCount());
 }
 BENCHMARK(BM_Tweens1000Running)->Unit(benchmark::kMicrosecond);
+
+// The game's systems in the order the game session adds them, and the shop's cameras: the main
+// one and two virtual ones.
+struct GameWorld {
+  GameWorld() {
+    world.AddSystem<cs::Input>();
+    world.AddSystem<cs::PhysicsWorld>();
+    world.AddSystem<cs::NavigationSystem>(world);
+    world.AddSystem<cs::CameraSystem>();
+    world.AddSystem<cs::UISystem>();
+    world.AddSystem<cs::GraphicsScene>(world);
+    world.AddSystem<cs::RenderPipeline>();
+    cs::Node& main = world.CreateNode("Main Camera");
+    main.SetTag(std::string(cs::Camera::kMainCameraTag));
+    main.AddComponent<cs::Camera>();
+    for (const char* name : {"Follow", "Stand"}) world.CreateNode(name).AddComponent<cs::VirtualCamera>();
+    world.StepFrames(2);
+  }
+  cs::World world;
+};
+
+void BM_GetSystemLastAdded(benchmark::State& state) {
+  GameWorld game;
+  const auto before = cs::bench::AllocationCount();
+  for (auto _ : state) benchmark::DoNotOptimize(game.world.GetSystem<cs::RenderPipeline>());
+  state.counters["allocs/call"] =
+      static_cast<double>(cs::bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_GetSystemLastAdded)->Unit(benchmark::kNanosecond);
+
+void BM_CameraMain(benchmark::State& state) {
+  GameWorld game;
+  if (cs::Camera::Main(game.world) == nullptr) state.SkipWithError("no main camera");
+  const auto before = cs::bench::AllocationCount();
+  for (auto _ : state) benchmark::DoNotOptimize(cs::Camera::Main(game.world));
+  state.counters["allocs/call"] =
+      static_cast<double>(cs::bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CameraMain)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/scene/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "platform/reactive/TimerQueue.h"
@@ -8,6 +9,11 @@
 #include "platform/tween/TweenManager.h"
 
 namespace cs {
+
+std::size_t detail::NextSystemTypeSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
 
 World::World()
     : _sceneRoot(std::make_unique<Node>(*this, "<scene>")),

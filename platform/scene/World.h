@@ -34,6 +34,16 @@ class TweenManager;
 class RoutineScheduler;
 class TimerQueue;
 
+namespace detail {
+std::size_t NextSystemTypeSlot();
+/// A small number per system type, handed out on first use: the slot of its cached lookup.
+template <class T>
+std::size_t SystemTypeSlot() {
+  static const std::size_t slot = NextSystemTypeSlot();
+  return slot;
+}
+}  // namespace detail
+
 class World {
  public:
   World();
@@ -85,6 +95,8 @@ class World {
   TimerQueue& Timers() { return *_timers; }
   template <class T, class... Args>
   T& AddSystem(Args&&... args);
+  /// The first added system that is a T, or nullptr. The answer is cached per type until the
+  /// next AddSystem, so lookups every frame cost an index, not a cast over all systems.
   template <class T>
   T* GetSystem() const;
 
@@ -160,6 +172,11 @@ class World {
   int _walkDepth = 0;
 
   std::vector<std::unique_ptr<WorldSystem>> _systems;
+  struct SystemLookup {
+    void* system = nullptr;  // the T* found (nullptr: none)
+    bool resolved = false;
+  };
+  mutable std::vector<SystemLookup> _systemLookups;  // by detail::SystemTypeSlot<T>()
   std::unique_ptr<TweenManager> _tweens;
   std::unique_ptr<RoutineScheduler> _routines;
   std::unique_ptr<TimerQueue> _timers;
@@ -180,15 +197,22 @@ T& World::AddSystem(Args&&... args) {
   auto s = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *s;
   _systems.push_back(std::move(s));
+  _systemLookups.clear();  // a type that had no system may have one now
   return ref;
 }
 
 template <class T>
 T* World::GetSystem() const {
+  const std::size_t slot = detail::SystemTypeSlot<T>();
+  if (slot < _systemLookups.size() && _systemLookups[slot].resolved)
+    return static_cast<T*>(_systemLookups[slot].system);
+  T* found = nullptr;
   for (const auto& s : _systems) {
-    if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    if ((found = dynamic_cast<T*>(s.get())) != nullptr) break;
   }
-  return nullptr;
+  if (slot >= _systemLookups.size()) _systemLookups.resize(slot + 1);
+  _systemLookups[slot] = {found, true};
+  return found;
 }
 
 template <class T>

@@ -240,6 +240,25 @@ TEST(Scene, SiblingIndicesFollowEveryChangeOfTheChildList) {
   EXPECT_EQ(other.SiblingIndex(), 1) << "roots are numbered among the scene's roots";
 }
 
+struct CountingSystem : WorldSystem {};
+struct CountingSystemChild : CountingSystem {};
+struct OtherSystem : WorldSystem {};
+
+TEST(Scene, SystemLookupsSeeSystemsAddedAfterAnEarlierMiss) {
+  World world;
+  EXPECT_EQ(world.GetSystem<CountingSystem>(), nullptr);
+  OtherSystem& other = world.AddSystem<OtherSystem>();
+  EXPECT_EQ(world.GetSystem<CountingSystem>(), nullptr);
+  CountingSystemChild& child = world.AddSystem<CountingSystemChild>();
+  EXPECT_EQ(world.GetSystem<CountingSystem>(), &child) << "a derived system answers for its base";
+  EXPECT_EQ(world.GetSystem<CountingSystemChild>(), &child);
+  EXPECT_EQ(world.GetSystem<OtherSystem>(), &other);
+  world.AddSystem<CountingSystem>();
+  EXPECT_EQ(world.GetSystem<CountingSystem>(), &child) << "the first added still wins";
+  World second;
+  EXPECT_EQ(second.GetSystem<CountingSystem>(), nullptr) << "each world has its own";
+}
+
 TEST(Scene, SceneLoadKeepsSurvivors) {
   World world;
   int built = 0;
