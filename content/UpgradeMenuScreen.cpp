@@ -4,6 +4,7 @@
 
 #include "content/LevelValues.h"
 #include "content/SceneParts.h"
+#include "content/StackedRows.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -116,10 +117,10 @@ LevelUpButton& Offer(World& world, Node& page, int index, const OfferSpec& spec,
   }
   if (spec.extra != nullptr) {
     offer.view.additionalValue =
-        &P::Label(world, n, "Next", spec.extra, 32, {0.20f, 0.58f, 0.28f, 1}, Text::Alignment::LowerRight);
+        &P::Label(world, n, "Next", spec.extra, 32, {0.20f, 0.58f, 0.28f, 1}, Text::Alignment::UpperRight);
     RectTransform& r = *offer.view.additionalValue->GetNode().GetComponent<RectTransform>();
     r.anchorMax = {0.66f, 1};
-    r.sizeDelta = {-16, -28};
+    r.sizeDelta = {-16, -30};
   }
 
   Text* hirePrice = nullptr;
@@ -226,6 +227,11 @@ void UpgradeMenuScreen::Build(World& world, Node& parent, const LevelValues& val
     staff[static_cast<std::size_t>(i)] = &b;
     menu->levelUpButtonsWorker.push_back(&b);
   }
+  // Offers hidden by their link node leave no gap in the column.
+  auto& column = staffPage.GetNode().AddComponent<StackedRows>();
+  column.top = 30.0f;
+  column.spacing = kRowGap;
+  for (LevelUpButton* b : staff) column.rows.push_back(b->GetNode().GetComponent<RectTransform>());
 }
 
 }  // namespace cs

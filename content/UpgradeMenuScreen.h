@@ -13,7 +13,8 @@
 //                     the money is short) or the MAX cover.
 // The market page sells the truck, the stock boxes' capacity, the shopper count and the prices;
 // the staff page the five staff members' work levels (the back-yard staff and the cashiers).
-// An offer whose `linkObject` is given is shown only while that node is active.
+// An offer whose `linkObject` is given is shown only while that node is active; the staff column
+// closes up around the hidden ones (StackedRows).
 #pragma once
 #include <array>
 

@@ -95,6 +95,14 @@ TEST_P(UpgradeMenuScreenTest, OpenChoosePagesBuyAndCloseWithThePointer) {
   Tap(yard.view.emptyButton->GetNode());
   EXPECT_EQ(yard.Level()->Value(), 0);
   EXPECT_EQ(Money().Value(), 900);
+  // Hired: the second yard worker is offered, in the row under the first, the cashier moving down.
+  const Node& first = yard.GetNode();
+  const Node& second = menu->levelUpButtonsWorker[1]->GetNode();
+  const Node& cashier = menu->levelUpButtonsWorker[3]->GetNode();
+  ASSERT_TRUE(second.ActiveInHierarchy());
+  EXPECT_FALSE(menu->levelUpButtonsWorker[2]->GetNode().ActiveSelf()) << "the third waits for the second";
+  EXPECT_LT(OnScreen(second).Max().y, OnScreen(first).Min().y);
+  EXPECT_LT(OnScreen(cashier).Max().y, OnScreen(second).Min().y);
 
   // The market page: its stock offer sits where the staff page's second row was.
   Tap(menu->marketTab->GetNode());
