@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +34,12 @@ namespace cs {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr double kSoakSeconds = 2.0 * 60.0 * 60.0;
+/// Two hours; SOAK_HOURS=N plays N hours instead (for a longer look by hand).
+double SoakSeconds() {
+  const char* hours = std::getenv("SOAK_HOURS");
+  const double h = hours != nullptr ? std::atof(hours) : 0.0;
+  return (h > 0.0 ? h : 2.0) * 60.0 * 60.0;
+}
 constexpr double kWindow = 10.0 * 60.0;
 
 class StaffSoak : public ::testing::Test {
@@ -113,7 +119,8 @@ TEST_F(StaffSoak, TwoHoursOnStaffAloneWithoutAJamAndWithGoodsAndMoneyAccountedFo
   double windowEnd = kWindow;
   std::vector<std::string> dryWindows;
   long long frame = 0;
-  while (world.Time() < kSoakSeconds) {
+  const double soakSeconds = SoakSeconds();
+  while (world.Time() < soakSeconds) {
     world.Step(kFrame);
     ++frame;
     const int onShelves = OnShelves();
