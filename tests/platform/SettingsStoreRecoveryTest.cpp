@@ -51,6 +51,17 @@ TEST(SettingsStoreRecoveryTest, CrashBeforeTheRenameKeepsTheOldSaveAndDropsTheTe
   EXPECT_TRUE(CorruptFiles(folder.Path()).empty());
 }
 
+TEST(SettingsStoreRecoveryTest, CrashAfterTheRenameLeavesNoBackupBehindTheNextStart) {
+  SettingsStoreTestFolder folder;
+  WriteBytes(folder / "settings.json", SavedFile(2));
+  WriteBytes(folder / "settings.json.bak", SavedFile(1));  // its removal was cut short
+
+  auto store = FileSettingsStore::Open(folder.Path());
+  EXPECT_EQ(store->GetInt("coins"), 2);
+  EXPECT_FALSE(fs::exists(folder / "settings.json.bak"));
+  EXPECT_FALSE(store->HasUnflushedChanges());
+}
+
 TEST(SettingsStoreRecoveryTest, TruncatedMainFileFallsBackToTheBackupAtEveryLength) {
   const std::string newer = SavedFile(2);
   const std::string backup = SavedFile(1);
