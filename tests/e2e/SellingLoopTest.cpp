@@ -272,7 +272,7 @@ TEST(SellingLoopScript, TheDocumentedScriptSellsAndCollectsOneSale) {
     ASSERT_TRUE(run.world.GetSystem<ScriptedInput>()->Finished());
     auto& d = run.dumps;
     if (std::getenv("E2E_PRINT") != nullptr) {
-      for (const char* name : {"queued", "answering", "wrong", "sold", "collected"}) {
+      for (const char* name : {"selling-queued.json", "selling-answering.json", "selling-wrong.json", "selling-sold.json", "selling-collected.json"}) {
         if (d.count(name) == 0) continue;
         std::printf("%s t=%.2f player %s %s registers %s money %s queue %s\n", name, d[name]["time"].get<double>(),
                     d[name]["player"]["mode"].dump().c_str(), d[name]["player"]["position"].dump().c_str(),
@@ -280,15 +280,15 @@ TEST(SellingLoopScript, TheDocumentedScriptSellsAndCollectsOneSale) {
                     d[name]["queue"].dump().c_str());
       }
     }
-    ASSERT_EQ(d.count("collected"), 1u);
-    EXPECT_FALSE(d["queued"]["queue"].empty()) << "a shopper with bananas waits in line";
-    EXPECT_TRUE(d["answering"]["registers"][0]["answering"].get<bool>());
-    EXPECT_EQ(d["wrong"]["money"]["piles"][0]["value"], 0) << "the wrong button sells nothing";
-    const int kind = d["answering"]["registers"][0]["item"].get<int>();
+    ASSERT_EQ(d.count("selling-collected.json"), 1u);
+    EXPECT_FALSE(d["selling-queued.json"]["queue"].empty()) << "a shopper with bananas waits in line";
+    EXPECT_TRUE(d["selling-answering.json"]["registers"][0]["answering"].get<bool>());
+    EXPECT_EQ(d["selling-wrong.json"]["money"]["piles"][0]["value"], 0) << "the wrong button sells nothing";
+    const int kind = d["selling-answering.json"]["registers"][0]["item"].get<int>();
     const int sale = (kind + 1) * 100;
-    EXPECT_EQ(d["sold"]["money"]["piles"][0]["value"], sale);
-    EXPECT_EQ(d["collected"]["money"]["currentMoney"], sale) << d["collected"]["money"].dump();
-    EXPECT_EQ(d["collected"]["money"]["piles"][0]["value"], 0);
+    EXPECT_EQ(d["selling-sold.json"]["money"]["piles"][0]["value"], sale);
+    EXPECT_EQ(d["selling-collected.json"]["money"]["currentMoney"], sale) << d["selling-collected.json"]["money"].dump();
+    EXPECT_EQ(d["selling-collected.json"]["money"]["piles"][0]["value"], 0);
   }
   std::filesystem::remove_all(folder);
 }
