@@ -14,17 +14,22 @@
 #include "content/LevelValues.h"
 #include "content/SceneParts.h"
 #include "characters/CustomerManager.h"
+#include "content/ShopEffects.h"
 #include "content/ShopFront.h"
 #include "content/ShopGrowth.h"
+#include "content/ShopGuide.h"
 #include "upgrades/AdditiveManager.h"
 #include "goods/MoneyPool.h"
-#include "stations/Register.h"
 #include "stations/RegisterManager.h"
 #include "content/ShopHud.h"
 #include "content/ShopStaff.h"
 #include "characters/AIWorker.h"
 #include "content/UpgradeMenuScreen.h"
+#include "upgrades/LevelUpButton.h"
 #include "upgrades/UpgradeMenu.h"
+#include "platform/ui/Button.h"
+#include "stations/Register.h"
+#include "stations/RegisterQueue.h"
 #include "content/ShopLayout.h"
 #include "content/Templates.h"
 #include "core/GamePresenter.h"
@@ -51,6 +56,9 @@
 #include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "presentation/BoxStateUI.h"
 #include "progression/LevelDesigner.h"
 #include "stations/RegisterManager.h"
 #include "stations/Unpacking.h"
@@ -146,7 +154,7 @@ StockBox& BuildStockBox(World& world, Node& root, int kind, glm::vec3 at) {
   Node& area2 = world.NewNode("EventArea", &n);
   area2.SetLocalPosition(L::Stock::kEventArea);
   box.myEventArea = &area2;
-  box.countText = &ShopHud::CountLabel(world, n, L::Stock::kCountLabel);
+  ShopHud::CountLabel(world, n, box, L::Stock::kCountLabel);
   return box;
 }
 
@@ -174,13 +182,7 @@ ItemShelves& BuildShelf(World& world, Node& root, int kind, glm::vec3 at) {
   P::Mesh(world, n, "Board", MeshKind::Box, {0, 0.92f, 0}, {3.0f, 0.05f, 0.65f}, kTruckWhite);
   P::Mesh(world, n, "Back", MeshKind::Box, {0, 1.05f, 0.3f}, {3.0f, 2.1f, 0.06f}, kShelfBlue);
   P::Mesh(world, n, "Sign", MeshKind::Box, {0, 1.85f, 0.26f}, {1.2f, 0.3f, 0.03f}, Templates::GoodsColor(kind));
-  Text& count = ShopHud::CountLabel(world, n, L::Shelves::kCountLabel);
-  shelf.AddOnChangeItemCount([&shelf, &count] {
-    count.SetText({}, shelf.MyItemCount());
-    count.text += '/';
-    count.text += std::to_string(shelf.maxItemCount.Value());
-  });
-  count.text = "0/" + std::to_string(L::Shelves::kCapacity);
+  ShopHud::CountLabel(world, n, shelf, L::Shelves::kCountLabel);
   return shelf;
 }
 
@@ -226,6 +228,12 @@ Unpacking& BuildStation(World& world, Node& root, const StockBoxes& stock, Node*
     column.SetLocalPosition({0, L::Station::kQueueColumnHeight, 0});
     box.itemPoints.push_back(&column);
     s.SelfBoxField(k) = &box;
+    // The queue's "held / capacity", shown while the kind's stock box is open.
+    Node& label = ShopHud::LabelOf(ShopHud::CountLabel(world, q, box, L::Station::kQueueCountLabel));
+    Node& stockNode = stock[static_cast<std::size_t>(k)]->GetNode();
+    label.SetActive(stockNode.ActiveSelf());
+    stockNode.EnabledStream().Subscribe([&label] { label.SetActive(true); }).AddTo(q);
+    stockNode.DisabledStream().Subscribe([&label] { label.SetActive(false); }).AddTo(q);
   }
   Node& queueYard = world.NewNode("QueueYard", &n);
   queueYard.SetLocalPosition({0, 0, L::Station::kQueueZ});
@@ -380,18 +388,19 @@ Player& BuildPlayer(World& world, Node& root) {
   player.myBox = &box;
 
   // What the hands hold, "2/3", and "3/3 Full" on red once nothing more fits; hidden when empty.
-  Text& carriedText = ShopHud::CountLabel(world, n, L::Player::kCarryLabel, {250, 64});
-  Node& carriedLabel = *carriedText.GetNode().Parent()->Parent();
-  Image& carriedBack = *carriedText.GetNode().Parent()->GetComponent<Image>();
+  BoxStateUI& carriedCount = ShopHud::CountLabel(world, n, box, L::Player::kCarryLabel, {250, 64});
+  Node& carriedLabel = ShopHud::LabelOf(carriedCount);
+  Image& carriedBack = *carriedCount.GetNode().Parent()->GetComponent<Image>();
+  Text& fullText = P::Label(world, carriedBack.GetNode(), "Full", "Full", 40, {1, 1, 1, 1}, Text::Alignment::MiddleLeft);
+  RectTransform& fullRect = *fullText.GetNode().GetComponent<RectTransform>();
+  fullRect.anchorMin = {0.6f, 0};
+  fullRect.anchorMax = {1, 1};
+  fullRect.sizeDelta = {0, 0};
   const glm::vec4 panel = carriedBack.color;
-  box.AddOnChangeItemCount([&box, &carriedText, &carriedBack, &carriedLabel, panel] {
-    const int count = box.MyItemCount(), capacity = box.maxItemCount.Value();
-    const bool full = count >= capacity;
-    carriedLabel.SetActive(count > 0);
-    carriedText.SetText({}, count);
-    carriedText.text += '/';
-    carriedText.text += std::to_string(capacity);
-    if (full) carriedText.text += " Full";
+  box.AddOnChangeItemCount([&box, &fullText, &carriedBack, &carriedLabel, panel] {
+    const bool full = box.MyItemCount() >= box.maxItemCount.Value();
+    carriedLabel.SetActive(box.MyItemCount() > 0);
+    fullText.GetNode().SetActive(full);
     carriedBack.color = full ? kFullTag : panel;
   });
   carriedLabel.SetActive(false);
@@ -444,7 +453,7 @@ void BackYardScene::Build(World& world, const Options& options) {
   LevelValues values = LevelValues::Build(world, root);
   BuildGround(world, root);
 
-  ShopHud hud = ShopHud::Build(world, root, *values.Get(LevelValues::CurrentMoney));
+  ShopHud hud = ShopHud::Build(world, root);
 
   StockBoxes stock{};
   for (int k = 0; k < kGoodsKinds; ++k) {
@@ -463,14 +472,7 @@ void BackYardScene::Build(World& world, const Options& options) {
   Unpacking& station = BuildStation(world, root, stock, hud.fullNotice);
   station.earlyUI = hud.earlyNotice;
   // The station's views do not reach the stock box: the HUD shows its count during the game.
-  StockBox& stockA = *stock[0];
-  const auto showStock = [&stockA, text = hud.stockCount] {
-    text->SetText({}, stockA.MyItemCount());
-    text->text += '/';
-    text->text += std::to_string(stockA.maxItemCount.Value());
-  };
-  stockA.AddOnChangeItemCount(showStock);
-  stockA.maxItemCount.Subscribe([showStock](const int&) { showStock(); }).AddTo(stockA.GetNode());
+  hud.stockCount->targetBox = stock[0];
   BuildTruck(world, root, stock, station, values.Get(LevelValues::TruckLevel));
   Player& player = BuildPlayer(world, root);
   BuildCameras(world, root, player.GetNode());
@@ -519,6 +521,29 @@ void BackYardScene::Build(World& world, const Options& options) {
   refs.menu = upgrades.menu;
   growth.Build(world, root, values, refs);
   presenter.additiveManager = growth.additiveManager;
+
+  // The first minutes: the tutorial and what answers the player's actions.
+  ShopGuide::Refs guide;
+  guide.player = &player.GetNode();
+  guide.playerBox = player.myBox;
+  guide.station = &station;
+  guide.stockA = stock[0];
+  guide.shelfA = &shelfA;
+  guide.register1 = front.registerManager->registers[0];
+  guide.queue = front.registerManager->registerQueue;
+  guide.firstHire = upgrades.staff[UpgradeMenuScreen::Yard1];
+  guide.firstWorker = values.Get(LevelValues::BackWorker1Work);
+  guide.hireFace = &guide.firstHire->view.emptyButton->GetNode();
+  guide.hint = hud.hint;
+  guide.hintText = hud.hintText;
+  ShopGuide::Build(world, root, guide);
+  ShopEffects::Refs effects;
+  effects.registers = front.registerManager->registers;
+  effects.player = &player.GetNode();
+  for (LevelUpButton* b : upgrades.market) effects.levels.push_back(b->Level());
+  for (LevelUpButton* b : upgrades.staff) effects.levels.push_back(b->Level());
+  effects.zones.assign(growth.zones.begin(), growth.zones.end());
+  ShopEffects().Build(world, root, effects);
 
   AppSetup::Build(world, root).AddComponent<GameInfoManager>();
   world.Spawn(root);

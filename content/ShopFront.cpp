@@ -23,6 +23,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "presentation/BillBoard.h"
 #include "progression/CustomerLevelTuner.h"
 #include "stations/MeshButton.h"
 #include "stations/Register.h"
@@ -75,9 +76,9 @@ Canvas& WorldCanvas(World& world, Node& parent, const char* name, glm::vec3 at, 
   n.SetLocalPosition(at);
   auto& canvas = n.AddComponent<Canvas>();
   canvas.renderMode = Canvas::RenderMode::WorldSpace;
-  canvas.faceCamera = true;
   canvas.metresPerUnit = 0.01f;
   n.AddComponent<RectTransform>().sizeDelta = size;
+  n.AddComponent<BillBoard>();
   return canvas;
 }
 

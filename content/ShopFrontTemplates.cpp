@@ -17,6 +17,7 @@
 #include "platform/physics/Layers.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
+#include "presentation/BillBoard.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
@@ -108,9 +109,9 @@ CustomerPopup& BuildPopup(World& world, Node& parent) {
   n.SetLocalPosition({0, 2.35f, 0});
   auto& canvas = n.AddComponent<Canvas>();
   canvas.renderMode = Canvas::RenderMode::WorldSpace;
-  canvas.faceCamera = true;
   canvas.metresPerUnit = 0.01f;
   n.AddComponent<RectTransform>().sizeDelta = {150, 64};
+  n.AddComponent<BillBoard>();
   Image& back = P::Panel(world, n, "Bubble", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 64}, kBubble, "RoundedRect");
   back.raycastTarget = false;
   auto& popup = n.AddComponent<CustomerPopup>();

@@ -3,13 +3,15 @@
 #include "characters/PlayerUIManager.h"
 #include "content/NoticePopup.h"
 #include "content/SceneParts.h"
-#include "content/ValueLabel.h"
 #include "core/UIView.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "presentation/BillBoard.h"
+#include "presentation/BoxStateUI.h"
 #include "presentation/KeyToAction.h"
+#include "presentation/MoneyView.h"
 
 namespace cs {
 
@@ -21,20 +23,21 @@ constexpr glm::vec4 kPanel{0.08f, 0.09f, 0.12f, 0.72f};
 constexpr glm::vec4 kButton{0.95f, 0.55f, 0.15f, 1};
 constexpr glm::vec4 kAlert{0.90f, 0.18f, 0.15f, 1};
 constexpr glm::vec4 kEarly{0.85f, 0.50f, 0.08f, 1};
+constexpr glm::vec4 kTip{1.0f, 0.86f, 0.30f, 0.95f};
 
 Canvas& WorldCanvas(World& world, Node& parent, const char* name, glm::vec3 at, glm::vec2 size) {
   Node& n = world.NewNode(name, &parent);
   n.SetLocalPosition(at);
   auto& canvas = n.AddComponent<Canvas>();
   canvas.renderMode = Canvas::RenderMode::WorldSpace;
-  canvas.faceCamera = true;
   canvas.metresPerUnit = 0.01f;
   n.AddComponent<RectTransform>().sizeDelta = size;
+  n.AddComponent<BillBoard>();
   return canvas;
 }
 }  // namespace
 
-ShopHud ShopHud::Build(World& world, Node& parent, LevelValue& money) {
+ShopHud ShopHud::Build(World& world, Node& parent) {
   ShopHud hud;
   Node& root = world.NewNode("HUD", &parent);
   auto& canvas = root.AddComponent<Canvas>();
@@ -54,9 +57,7 @@ ShopHud ShopHud::Build(World& world, Node& parent, LevelValue& money) {
   Text& moneyText = P::Label(world, moneyPanel.GetNode(), "Amount", "0", 60, kWhite, Text::Alignment::MiddleRight);
   moneyText.GetNode().GetComponent<RectTransform>()->sizeDelta = {-54, 0};
   moneyText.GetNode().GetComponent<RectTransform>()->anchoredPosition = {-27, 0};
-  auto& label = moneyPanel.GetNode().AddComponent<ValueLabel>();
-  label.value = &money;
-  label.text = &moneyText;
+  moneyPanel.GetNode().AddComponent<MoneyView>().moneyText = &moneyText;
 
   // Station games: the back button, what to do (two lines, to fit across the phone), and the
   // stock box's count, which the station's close-up does not show.
@@ -77,10 +78,8 @@ ShopHud ShopHud::Build(World& world, Node& parent, LevelValue& money) {
   Image& stock = P::Panel(world, root, "StockCount", {1, 0}, {1, 0}, {-36, 36}, {300, 114}, kPanel, "RoundedRect");
   stock.raycastTarget = false;
   P::Panel(world, stock.GetNode(), "Icon", {0, 0.5f}, {0, 0.5f}, {18, 0}, {72, 72}, kWhite, "Box").raycastTarget = false;
-  Text& stockText = P::Label(world, stock.GetNode(), "Count", "0/0", 54, kWhite, Text::Alignment::MiddleRight);
-  stockText.GetNode().GetComponent<RectTransform>()->sizeDelta = {-48, 0};
-  stockText.GetNode().GetComponent<RectTransform>()->anchoredPosition = {-24, 0};
-  hud.stockCount = &stockText;
+  RectTransform& stockRect = P::Rect(world, stock.GetNode(), "Count", {0.5f, 0.5f}, {0.5f, 0.5f}, {36, 0}, {200, 114});
+  hud.stockCount = &CountTexts(world, stockRect.GetNode(), 54);
   stock.GetNode().SetActive(false);
 
   view.backButton = &back;
@@ -106,15 +105,45 @@ ShopHud ShopHud::Build(World& world, Node& parent, LevelValue& money) {
   };
   hud.fullNotice = &notice("StockFullNotice", "Stock box full!", kAlert);
   hud.earlyNotice = &notice("TooEarlyNotice", "Too early", kEarly);
+
+  // The tutorial's line: one short sentence under the money counter (and under the station
+  // game's hint), shown while the tutorial runs.
+  Image& tip = P::Panel(world, root, "TutorialHint", {0.5f, 1}, {0.5f, 1}, {0, -176}, {900, 92}, kTip, "RoundedRect");
+  tip.raycastTarget = false;
+  hud.hintText = &P::Label(world, tip.GetNode(), "Text", "", 48, kInk);
+  hud.hint = &tip.GetNode();
   return hud;
 }
 
-Text& ShopHud::CountLabel(World& world, Node& parent, glm::vec3 at, glm::vec2 size) {
+BoxStateUI& ShopHud::CountTexts(World& world, Node& parent, int fontSize) {
+  auto& ui = parent.AddComponent<BoxStateUI>();
+  const auto part = [&](const char* name, const char* text, float x0, float x1, glm::vec4 color, Text::Alignment a) -> Text& {
+    Text& t = P::Label(world, parent, name, text, fontSize, color, a);
+    RectTransform& r = *t.GetNode().GetComponent<RectTransform>();
+    r.anchorMin = {x0, 0};
+    r.anchorMax = {x1, 1};
+    r.sizeDelta = {0, 0};
+    r.anchoredPosition = {0, 0};
+    return t;
+  };
+  // The held number takes the alarm colour from the scene, the capacity the normal one.
+  ui.haveCount = &part("Have", "0", 0.0f, 0.45f, kAlert, Text::Alignment::MiddleRight);
+  part("Slash", "/", 0.45f, 0.55f, kWhite, Text::Alignment::MiddleCenter);
+  ui.maxCount = &part("Max", "0", 0.55f, 1.0f, kWhite, Text::Alignment::MiddleLeft);
+  return ui;
+}
+
+Node& ShopHud::LabelOf(BoxStateUI& count) { return *count.GetNode().Parent()->Parent(); }
+
+BoxStateUI& ShopHud::CountLabel(World& world, Node& parent, ItemBox& box, glm::vec3 at, glm::vec2 size) {
   Canvas& canvas = WorldCanvas(world, parent, "CountLabel", at, size);
   Image& back = P::Panel(world, canvas.GetNode(), "Back", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size, kPanel,
                          "RoundedRect");
   back.raycastTarget = false;
-  return P::Label(world, back.GetNode(), "Count", "0/0", 48, kWhite);
+  RectTransform& numbers = P::Rect(world, back.GetNode(), "Numbers", {0, 0.5f}, {0, 0.5f}, {75, 0}, {150, size.y});
+  BoxStateUI& ui = CountTexts(world, numbers.GetNode(), 48);
+  ui.targetBox = &box;
+  return ui;
 }
 
 PlayerUIManager& ShopHud::WorkerGauge(World& world, Node& parent, glm::vec3 at) {

@@ -7,15 +7,19 @@
 // stock box's count at the bottom right (shown only in game; Escape presses the back button while
 // it is shown), and the unpacking station's notices "Stock box full!" and "Too early" (hidden until
 // the station shows them; they pop and hide themselves).
-// World-space parts face the camera: CountLabel is a "n/capacity" tag over a container,
+// A line at the top under the money (TutorialHint's) says what the tutorial asks; hidden until
+// the tutorial shows it.
+// World-space parts stay parallel to the screen (BillBoard): CountLabel is a "held / capacity" tag
+// over a container (BoxStateUI: the held number red while the container is empty),
 // WorkerGauge the fill gauge with an icon above a worker's head.
 #pragma once
 #include <glm/glm.hpp>
 
 namespace cs {
 
+class BoxStateUI;
 class Button;
-class LevelValue;
+class ItemBox;
 class Node;
 class PlayerUIManager;
 class Text;
@@ -28,13 +32,21 @@ class ShopHud {
   Button* backButton = nullptr;
   Node* fullNotice = nullptr;
   Node* earlyNotice = nullptr;
-  /// The stock box's "n/capacity", shown during station games.
-  Text* stockCount = nullptr;
+  /// The stock box's "held / capacity", shown during station games (its box set by the scene).
+  BoxStateUI* stockCount = nullptr;
+  /// The tutorial's line and its text.
+  Node* hint = nullptr;
+  Text* hintText = nullptr;
 
-  /// Builds the HUD under `parent`; `money` is shown in the counter.
-  static ShopHud Build(World& world, Node& parent, LevelValue& money);
-  /// A camera-facing count tag at local `at` over `parent`.
-  static Text& CountLabel(World& world, Node& parent, glm::vec3 at, glm::vec2 size = {150, 64});
+  /// Builds the HUD under `parent`; the counter shows the DataStore's money.
+  static ShopHud Build(World& world, Node& parent);
+  /// A "held / capacity" tag for `box`, parallel to the screen, at local `at` over `parent`; the
+  /// numbers fill its left 150 units.
+  static BoxStateUI& CountLabel(World& world, Node& parent, ItemBox& box, glm::vec3 at, glm::vec2 size = {150, 64});
+  /// The tag (its world-space canvas node) a CountLabel's numbers belong to.
+  static Node& LabelOf(BoxStateUI& count);
+  /// The three texts of a count ("held", "/", "capacity") across `parent`'s rect.
+  static BoxStateUI& CountTexts(World& world, Node& parent, int fontSize);
   /// A camera-facing worker gauge at local `at` over `parent`.
   static PlayerUIManager& WorkerGauge(World& world, Node& parent, glm::vec3 at);
 };

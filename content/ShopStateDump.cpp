@@ -12,6 +12,7 @@
 #include "goods/GoodsKinds.h"
 #include "goods/GoodsStateDump.h"
 #include "platform/scene/World.h"
+#include "presentation/TutorialStateDump.h"
 #include "progression/LevelValueStateDump.h"
 #include "stations/CheckoutStateDump.h"
 #include "stations/UnpackingStateDump.h"
@@ -35,7 +36,7 @@ nlohmann::json ShopStateDump::Write(const World& world) {
   static constexpr StateDump::Section kSections[] = {
       &ShopStateDump::WriteShop,  &LevelValueStateDump::Write, &GoodsStateDump::Write,
       &UnpackingStateDump::Write, &PlayerStateDump::Write, &CharacterStateDump::Write,
-      &CustomerStateDump::Write,  &CheckoutStateDump::Write,
+      &CustomerStateDump::Write,  &CheckoutStateDump::Write, &TutorialStateDump::Write,
   };
   return StateDump::Write(world, kSections);
 }

@@ -1,5 +1,7 @@
 #include "content/Templates.h"
 
+#include "content/ShopEffects.h"
+
 #include "content/CardboardLook.h"
 #include "content/ShopFrontTemplates.h"
 #include "core/TemplateRegistry.h"
@@ -133,6 +135,7 @@ void Templates::Register() {
     TemplateRegistry::Register(BoxName(kind), [kind](World& w) -> Node& { return BuildBox(w, kind); });
   }
   ShopFrontTemplates::Register();
+  ShopEffects::RegisterTemplates();
 }
 
 }  // namespace cs

@@ -6,6 +6,7 @@
 #include "platform/graphics/DirectionalLight.h"
 #include "platform/graphics/GraphicsScene.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ParticleSystem.h"
 #include "platform/scene/Node.h"
 
 namespace cs {
@@ -91,8 +92,17 @@ void DrawList::Build(const GraphicsScene& scene, std::uint32_t cullingMask) {
   for (const MeshRenderer* r : scene.Renderers()) {
     const int layer = r->GetNode().Layer();
     if (layer < 0 || layer > 31 || (cullingMask & (1u << layer)) == 0) continue;
-    _entries.push_back({r, MeshIndex(r->Shape()), r->IsTransparent()});
+    _entries.push_back({r, nullptr, 0, MeshIndex(r->Shape()), r->IsTransparent()});
     if (r->castShadow && strength > 0) AddShadow(*r, groundY, strength, fadeHeight);
+  }
+  for (const ParticleSystem* p : scene.ParticleSystems()) {
+    const int layer = p->GetNode().Layer();
+    if (layer < 0 || layer > 31 || (cullingMask & (1u << layer)) == 0 || !p->IsPlaying()) continue;
+    const std::uint32_t mesh = MeshIndex(MeshShape{p->mesh, glm::vec3(1.0f), 0.0f});
+    const auto particles = p->Particles();
+    for (std::size_t i = 0; i < particles.size(); ++i) {
+      _entries.push_back({nullptr, p, static_cast<std::uint32_t>(i), mesh, p->ColorOf(particles[i]).a < 0.999f});
+    }
   }
 
   // Counting sort by (blend, mesh): opaque meshes first, each mesh's instances contiguous.
@@ -108,12 +118,13 @@ void DrawList::Build(const GraphicsScene& scene, std::uint32_t cullingMask) {
   }
   _instances.resize(_entries.size());
   for (const Entry& e : _entries) {
-    const glm::mat4 m = ModelMatrix(*e.renderer);
+    const ParticleSystem::Particle* particle = e.renderer == nullptr ? &e.emitter->Particles()[e.particle] : nullptr;
+    const glm::mat4 m = particle != nullptr ? e.emitter->ModelMatrixOf(*particle) : ModelMatrix(*e.renderer);
     DrawInstance& d = _instances[_slotStart[(e.transparent ? meshes : 0) + e.mesh]++];
     d.row0 = {m[0][0], m[1][0], m[2][0], m[3][0]};
     d.row1 = {m[0][1], m[1][1], m[2][1], m[3][1]};
     d.row2 = {m[0][2], m[1][2], m[2][2], m[3][2]};
-    d.color = e.renderer->color;
+    d.color = particle != nullptr ? e.emitter->ColorOf(*particle) : e.renderer->color;
   }
 }
 

@@ -6,6 +6,8 @@
 // Each batch is a run of consecutive instances — the instance's model matrix (the node's world
 // matrix with the mesh offset and, for stretching kinds, the size folded in) and its colour —
 // so a backend uploads `Instances()` in one go and issues one instanced draw per batch.
+// Live particles of the scene's ParticleSystems join the batch of their mesh kind like renderers
+// (blended while their tint is not opaque); they cast no shadow.
 // Shadow casters add a blob shadow each: a disc on the light's ground plane under the mesh centre.
 //
 // Meshes are numbered in the order the draw list first meets them; the numbers stay valid for the
@@ -24,6 +26,7 @@ namespace cs {
 
 class GraphicsScene;
 class MeshRenderer;
+class ParticleSystem;
 
 /// Per-instance data in the layout the shaders read: three rows of the affine model matrix, colour.
 struct DrawInstance {
@@ -76,7 +79,9 @@ class DrawList {
 
  private:
   struct Entry {
-    const MeshRenderer* renderer;
+    const MeshRenderer* renderer;  ///< nullptr for a particle
+    const ParticleSystem* emitter;
+    std::uint32_t particle;
     std::uint32_t mesh;
     bool transparent;
   };

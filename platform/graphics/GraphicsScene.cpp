@@ -4,6 +4,7 @@
 
 #include "platform/graphics/DirectionalLight.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ParticleSystem.h"
 #include "platform/scene/World.h"
 
 namespace cs {
@@ -14,6 +15,11 @@ GraphicsScene::GraphicsScene(World& world) {
   _renderers.reserve(std::max<std::size_t>(renderers.size(), 256));
   for (MeshRenderer* r : renderers) {
     if (r->IsActiveAndEnabled()) Add(*r);
+  }
+  std::vector<ParticleSystem*> emitters;
+  world.FindComponents<ParticleSystem>(emitters);
+  for (ParticleSystem* p : emitters) {
+    if (p->IsActiveAndEnabled()) Add(*p);
   }
   std::vector<DirectionalLight*> lights;
   world.FindComponents<DirectionalLight>(lights);
@@ -27,6 +33,7 @@ GraphicsScene::~GraphicsScene() {
   // components pointing at it.
   for (MeshRenderer* r : _renderers) r->_sceneIndex = MeshRenderer::kUnlisted;
   for (DirectionalLight* l : _lights) l->_sceneIndex = DirectionalLight::kUnlisted;
+  for (ParticleSystem* p : _particleSystems) p->_sceneIndex = ParticleSystem::kUnlisted;
 }
 
 const DirectionalLight* GraphicsScene::MainLight() const { return _lights.empty() ? nullptr : _lights.back(); }
@@ -44,6 +51,21 @@ void GraphicsScene::Remove(MeshRenderer& r) {
   _renderers[i]->_sceneIndex = i;
   _renderers.pop_back();
   r._sceneIndex = MeshRenderer::kUnlisted;
+}
+
+void GraphicsScene::Add(ParticleSystem& p) {
+  if (p._sceneIndex != ParticleSystem::kUnlisted) return;
+  p._sceneIndex = _particleSystems.size();
+  _particleSystems.push_back(&p);
+}
+
+void GraphicsScene::Remove(ParticleSystem& p) {
+  const std::size_t i = p._sceneIndex;
+  if (i == ParticleSystem::kUnlisted) return;
+  _particleSystems[i] = _particleSystems.back();
+  _particleSystems[i]->_sceneIndex = i;
+  _particleSystems.pop_back();
+  p._sceneIndex = ParticleSystem::kUnlisted;
 }
 
 void GraphicsScene::Add(DirectionalLight& l) {

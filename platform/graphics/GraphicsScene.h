@@ -1,4 +1,5 @@
-// GraphicsScene: the world's list of what can be drawn — enabled mesh renderers and lights.
+// GraphicsScene: the world's list of what can be drawn — enabled mesh renderers, particle
+// emitters and lights.
 //
 // A world that is drawn adds one with world.AddSystem<GraphicsScene>(world); on creation it picks
 // up the renderers and lights already enabled in the scene, afterwards they list themselves in
@@ -15,6 +16,7 @@ namespace cs {
 
 class MeshRenderer;
 class DirectionalLight;
+class ParticleSystem;
 
 class GraphicsScene final : public WorldSystem {
  public:
@@ -25,18 +27,23 @@ class GraphicsScene final : public WorldSystem {
 
   std::span<MeshRenderer* const> Renderers() const { return _renderers; }
   std::span<DirectionalLight* const> Lights() const { return _lights; }
+  std::span<ParticleSystem* const> ParticleSystems() const { return _particleSystems; }
   /// The most recently enabled light, or nullptr.
   const DirectionalLight* MainLight() const;
 
  private:
   friend class MeshRenderer;
   friend class DirectionalLight;
+  friend class ParticleSystem;
   void Add(MeshRenderer& r);
   void Remove(MeshRenderer& r);
   void Add(DirectionalLight& l);
   void Remove(DirectionalLight& l);
+  void Add(ParticleSystem& p);
+  void Remove(ParticleSystem& p);
 
   std::vector<MeshRenderer*> _renderers;
+  std::vector<ParticleSystem*> _particleSystems;
   std::vector<DirectionalLight*> _lights;  // in the order they were enabled
 };
 
