@@ -41,6 +41,8 @@
 #include "goods/GoodsKinds.h"
 #include "goods/TruckBox.h"
 #include "stations/Unpacking.h"
+#include "presentation/BoxStateUI.h"
+#include "platform/ui/Text.h"
 
 namespace cs {
 namespace {
@@ -232,16 +234,20 @@ TEST_F(BackYardLoop, BananasGoFromTheTruckToTheShelfThroughInputAlone) {
   const int carried = beforeShelf["containers"]["carried"]["count"].get<int>();
   EXPECT_EQ(carried, std::min(inBox, player->myBox->maxItemCount.Value()));
   {
-    // The carried stack's tag: "n/max", with "Full" once nothing more fits.
-    const Text* tag = nullptr;
-    std::vector<Text*> texts;
-    world.FindComponents(texts);
-    for (Text* t : texts) {
-      if (t->GetNode().ActiveInHierarchy() && t->GetNode().GetComponentInParent<Player>() == player) tag = t;
+    // The carried stack's tag: "n / max", with "Full" once nothing more fits.
+    const BoxStateUI* tag = nullptr;
+    std::vector<BoxStateUI*> tags;
+    world.FindComponents(tags);
+    for (BoxStateUI* t : tags) {
+      if (t->targetBox == player->myBox && t->GetNode().ActiveInHierarchy()) tag = t;
     }
     ASSERT_NE(tag, nullptr);
     const int capacity = player->myBox->maxItemCount.Value();
-    EXPECT_EQ(tag->text, std::to_string(carried) + "/" + std::to_string(capacity) + (carried == capacity ? " Full" : ""));
+    EXPECT_EQ(tag->haveCount->text, std::to_string(carried));
+    EXPECT_EQ(tag->maxCount->text, std::to_string(capacity));
+    const Node* full = tag->GetNode().Parent()->Find("Full");
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->ActiveInHierarchy(), carried == capacity);
   }
   EXPECT_EQ(beforeShelf["goods"]["0"]["carried"], carried);
 
