@@ -68,13 +68,13 @@ void UIParticleEffectManager::Combo(const glm::vec3& pos, int value, std::string
   Running& running = _running[index];
   running.header.assign(headerText);
   running.count.Kill();
-  Text* text = ui._text;
+  // Two words of capture: the step function fits the callback's own buffer (no allocation).
   running.count = GetWorld()
                       .Tweens()
                       .Int(viewValue, currentComboValue, lifeTime * 0.5f,
-                           [this, text, index](int v) {
+                           [this, index](int v) {
                              viewValue = v;
-                             if (text != nullptr) text->SetText(_running[index].header, v);
+                             if (Text* text = uis[index]._text) text->SetText(_running[index].header, v);
                            })
                       .SetEase(Ease::Linear)
                       .SetLink(ui._canvas->GetNode());
