@@ -72,11 +72,11 @@ ArrowPresenter& ShopGuide::Build(World& world, Node& root, const Refs& refs) {
   arrow.nav = &agent;
   Node& shape = world.NewNode("ArrowShape", &arrowNode);
   shape.SetLocalPosition({0, 0.05f, 0});
-  P::Mesh(world, shape, "Shaft", MeshKind::Box, {0, 0, 1.0f}, {0.24f, 0.05f, 0.8f}, kArrow);
+  P::Mesh(world, shape, "Shaft", MeshKind::Box, {0, 0, 1.0f}, {0.34f, 0.05f, 0.8f}, kArrow);
   Node& tip = world.NewNode("Tip", &shape);
-  tip.SetLocalPosition({0, 0, 1.6f});
+  tip.SetLocalPosition({0, 0, 1.65f});
   tip.SetLocalEulerAngles({90, 0, 0});
-  P::Mesh(world, tip, "Cone", MeshKind::Cone, {0, 0, 0}, {0.62f, 0.5f, 0.06f}, kArrow);
+  P::Mesh(world, tip, "Cone", MeshKind::Cone, {0, 0, 0}, {0.85f, 0.6f, 0.06f}, kArrow);
   arrow.arrowObject = &shape;
 
   auto& presenter = guide.AddComponent<ArrowPresenter>();
@@ -104,7 +104,7 @@ ArrowPresenter& ShopGuide::Build(World& world, Node& root, const Refs& refs) {
 
   // Pointers. The queue's box: over queue A's column, above a box of two layers.
   const glm::vec3 queueA = station + glm::vec3(L::Station::kFirstQueueX, 0, L::Station::kQueueZ);
-  Node& overBox = Pointer3D(world, guide, "PointerQueueBox", queueA + glm::vec3(0, 1.35f, 0), 1.0f);
+  Node& overBox = Pointer3D(world, guide, "PointerQueueBox", queueA + glm::vec3(0, 1.3f, 0), 1.1f);
   // The gauge, as the close-up shows it: just above the bar's left end, where the marker starts.
   const glm::vec3 gauge = station + L::Station::kGauge;
   Node& overGauge = Pointer3D(world, guide, "PointerGauge", gauge + glm::vec3(0, 0.16f, 0), 0.35f);

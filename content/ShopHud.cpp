@@ -106,12 +106,16 @@ ShopHud ShopHud::Build(World& world, Node& parent) {
   hud.fullNotice = &notice("StockFullNotice", "Stock box full!", kAlert);
   hud.earlyNotice = &notice("TooEarlyNotice", "Too early", kEarly);
 
-  // The tutorial's line: one short sentence under the money counter (and under the station
-  // game's hint), shown while the tutorial runs.
-  Image& tip = P::Panel(world, root, "TutorialHint", {0.5f, 1}, {0.5f, 1}, {0, -176}, {900, 92}, kTip, "RoundedRect");
+  // The tutorial's line: one short sentence at the top right, clear of the money counter on an
+  // upright phone and of the view's middle; station games have their own hint there, so the line
+  // steps aside while one runs (its holder is hidden in game; TutorialHint shows the line itself).
+  Node& tipHolder = P::Rect(world, root, "TutorialHintHolder", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}).GetNode();
+  tipHolder.GetComponent<RectTransform>()->Stretch();
+  Image& tip = P::Panel(world, tipHolder, "TutorialHint", {1, 1}, {1, 1}, {-24, -24}, {690, 96}, kTip, "RoundedRect");
   tip.raycastTarget = false;
-  hud.hintText = &P::Label(world, tip.GetNode(), "Text", "", 48, kInk);
+  hud.hintText = &P::Label(world, tip.GetNode(), "Text", "", 40, kInk);
   hud.hint = &tip.GetNode();
+  view.inGameDisableObjects.emplace_back(&tipHolder);
   return hud;
 }
 
@@ -140,7 +144,7 @@ BoxStateUI& ShopHud::CountLabel(World& world, Node& parent, ItemBox& box, glm::v
   Image& back = P::Panel(world, canvas.GetNode(), "Back", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size, kPanel,
                          "RoundedRect");
   back.raycastTarget = false;
-  RectTransform& numbers = P::Rect(world, back.GetNode(), "Numbers", {0, 0.5f}, {0, 0.5f}, {75, 0}, {150, size.y});
+  RectTransform& numbers = P::Rect(world, back.GetNode(), "Numbers", {0, 0.5f}, {0, 0.5f}, {0, 0}, {150, size.y});
   BoxStateUI& ui = CountTexts(world, numbers.GetNode(), 48);
   ui.targetBox = &box;
   return ui;

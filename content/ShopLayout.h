@@ -115,8 +115,8 @@ struct ShopLayout {
     static constexpr int kQueueCapacity = 3;
     static constexpr float kQueueColumnHeight = 0.14f;
     static constexpr glm::vec3 kQueueYardSize{5.2f, 1.0f, 1.2f};
-    /// A queue's "held / capacity" tag, above a full column.
-    static constexpr glm::vec3 kQueueCountLabel{0.0f, 2.1f, 0.0f};
+    /// A queue's "held / capacity" tag, low in front of its pallet.
+    static constexpr glm::vec3 kQueueCountLabel{0.0f, 0.35f, -0.8f};
     /// The tape gauge: low in the close-up, between the camera and the player's head, so it
     /// hides neither the tray nor the waiting boxes; tilted to face the close-up camera. Its
     /// marker runs between ±kGaugeHalfWidth.
