@@ -108,9 +108,9 @@ ArrowPresenter& ShopGuide::Build(World& world, Node& root, const Refs& refs) {
   // The gauge, as the close-up shows it: just above the bar's left end, where the marker starts.
   const glm::vec3 gauge = station + L::Station::kGauge;
   Node& overGauge = Pointer3D(world, guide, "PointerGauge", gauge + glm::vec3(0, 0.16f, 0), 0.35f);
-  // Register 1's second button: above its number label.
-  const glm::vec3 button = register1 + glm::vec3(L::Front::kButtonX[1], L::Front::kButtonY + 0.75f, L::Front::kButtonZ);
-  Node& overButton = Pointer3D(world, guide, "PointerRightButton", button, 0.6f);
+  // Register 1's second button: high above its number label (labels draw over meshes).
+  const glm::vec3 button = register1 + glm::vec3(L::Front::kButtonX[1], L::Front::kButtonY + 1.3f, L::Front::kButtonZ);
+  Node& overButton = Pointer3D(world, guide, "PointerRightButton", button, 0.8f);
   // The hire face: a pulsing frame behind it on the menu's staff page.
   Node* frame = nullptr;
   if (refs.hireFace != nullptr && refs.hireFace->Parent() != nullptr) {
