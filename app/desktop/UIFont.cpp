@@ -28,7 +28,8 @@ std::unique_ptr<UIFont> UIFont::Load(const std::string& path, UIAtlas& atlas, st
   font->_ascent = static_cast<float>(ascent) * font->_scale;
   font->_descent = static_cast<float>(descent) * font->_scale;
   font->_lineGap = static_cast<float>(lineGap) * font->_scale;
-  for (char32_t c = 32; c < 127; ++c) font->Get(c);
+  // Glyphs are baked when first drawn: baking all of printable ASCII here took about half of the
+  // start-up, for glyphs most screens never show.
   return font;
 }
 

@@ -1,8 +1,8 @@
 // UIFont: the UI's typeface (DejaVu Sans from the fonts-dejavu-core package), its metrics and its
 // glyphs baked into the UI atlas as signed distance fields.
 //
-// Glyphs are baked once, at kBakeSize pixels per em, the first time a code point is drawn (the
-// printable ASCII set is baked at load). A distance field scales to any size on screen or in the
+// Glyphs are baked once, at kBakeSize pixels per em, the first time a code point is drawn (about
+// half a millisecond each), so loading the font bakes nothing. A distance field scales to any size on screen or in the
 // world with sharp edges: the UI shader turns the distance into coverage over one screen pixel.
 // Code points the font lacks draw as the font's missing-glyph box. Metrics are in baked pixels;
 // scale them by (size in canvas units) / kBakeSize. Lookups of baked glyphs allocate nothing.
