@@ -1,48 +1,19 @@
-// StateMachineTrigger: a state machine driven by trigger contacts of its node (another collider entering, staying in or leaving the node's trigger).
-//
-// Each state id has an enter, a stay and an exit slot of TriggerMethod callbacks. A contact
-// begin / continue / end runs slot 0 / 1 / 2 of the current state with the contact. ChangeMode
-// only sets the current id (DummyID for an id never registered); it runs no callback, so the
-// next contact goes to the new state. Registration only ever adds.
+// StateMachineTrigger: a state machine driven by trigger contacts of its node (another collider
+// entering, staying in or leaving the node's trigger); see StateMachineContact.
 #pragma once
-#include <functional>
-#include <type_traits>
-
-#include "core/CallbackListOf.h"
-#include "core/StateEventTable.h"
-#include "core/StateMachine.h"
+#include "core/StateMachineContact.h"
 
 namespace cs {
 
-class StateMachineTrigger : public StateMachine {
+class Collider;
+
+class StateMachineTrigger : public StateMachineContact<Collider&> {
  public:
-  using TriggerMethod = std::function<void(Collider&)>;
+  using TriggerMethod = Method;
 
-  StateMachineTrigger();
-
-  /// Adds callbacks to state `targetID` (registering it if new); empty functions are skipped.
-  void AddEvents(int targetID, TriggerMethod enter, TriggerMethod stay, TriggerMethod exit);
-  template <class E>
-    requires std::is_enum_v<E>
-  void AddEvents(E targetID, TriggerMethod enter, TriggerMethod stay, TriggerMethod exit) {
-    AddEvents(static_cast<int>(targetID), std::move(enter), std::move(stay), std::move(exit));
-  }
-
-  using StateMachine::ChangeMode;
-  void ChangeMode(int nextID) override;
-
-  void OnTriggerEnter(Collider& other) override;
-  void OnTriggerStay(Collider& other) override;
-  void OnTriggerExit(Collider& other) override;
-
- protected:
-  bool IsRegistered(int id) const override;
-  void OnCurrentChanged() override;
-
- private:
-  using Table = StateEventTable<CallbackListOf<Collider&>>;
-  Table _onEvents;
-  const Table::Slots* _current = nullptr;
+  void OnTriggerEnter(Collider& other) override { Run(TriggerType::Enter, other); }
+  void OnTriggerStay(Collider& other) override { Run(TriggerType::Stay, other); }
+  void OnTriggerExit(Collider& other) override { Run(TriggerType::Exit, other); }
 };
 
 }  // namespace cs

@@ -95,9 +95,7 @@ bool Near(const WorldShape& a, const WorldShape& b) {
          close(a.axes[1], b.axes[1]) && close(a.axes[2], b.axes[2]);
 }
 
-btTransform BodyTransformOf(const Node& node) {
-  return btTransform(ToBt(node.Rotation()), ToBt(node.Position()));
-}
+btTransform BodyTransformOf(const Node& node) { return btTransform(ToBt(node.Rotation()), ToBt(node.Position())); }
 
 // The compound child pair test the library calls for children of compound shapes: children whose
 // layers do not collide never touch, even though their bodies' proxies were paired.
@@ -175,8 +173,8 @@ WorldImpl::~WorldImpl() {
     if (b->inWorld) dynamics->removeRigidBody(b->body.get());
     b->rb->_physics = nullptr;
   }
-  colliders.clear();
-  bodies.clear();
+  colliders.Clear();
+  bodies.Clear();
 }
 
 // ---- registration ---------------------------------------------------------------------------
@@ -326,9 +324,11 @@ void WorldImpl::ApplyBodyParams(BodyEntry& b, const BodyParams& p, bool first) {
   body.setDamping(1.0f - std::exp(-std::max(p.drag, 0.0f)), 1.0f - std::exp(-std::max(p.angularDrag, 0.0f)));
   const auto c = static_cast<Rigidbody::Constraints>(p.constraints);
   using C = Rigidbody::Constraints;
-  body.setLinearFactor(btVector3(HasFlag(c, C::FreezePositionX) ? 0.0f : 1.0f, HasFlag(c, C::FreezePositionY) ? 0.0f : 1.0f,
+  body.setLinearFactor(btVector3(HasFlag(c, C::FreezePositionX) ? 0.0f : 1.0f,
+                                 HasFlag(c, C::FreezePositionY) ? 0.0f : 1.0f,
                                  HasFlag(c, C::FreezePositionZ) ? 0.0f : 1.0f));
-  body.setAngularFactor(btVector3(HasFlag(c, C::FreezeRotationX) ? 0.0f : 1.0f, HasFlag(c, C::FreezeRotationY) ? 0.0f : 1.0f,
+  body.setAngularFactor(btVector3(HasFlag(c, C::FreezeRotationX) ? 0.0f : 1.0f,
+                                  HasFlag(c, C::FreezeRotationY) ? 0.0f : 1.0f,
                                   HasFlag(c, C::FreezeRotationZ) ? 0.0f : 1.0f));
   int bodyFlags = body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
   if (!p.useGravity) bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
@@ -342,14 +342,7 @@ void WorldImpl::ApplyBodyParams(BodyEntry& b, const BodyParams& p, bool first) {
 
 void WorldImpl::AddCollider(Collider& c) {
   if (c._physics != nullptr) return;
-  std::uint32_t slot;
-  if (!freeColliders.empty()) {
-    slot = freeColliders.back();
-    freeColliders.pop_back();
-  } else {
-    slot = static_cast<std::uint32_t>(colliders.size());
-    colliders.emplace_back();
-  }
+  const std::uint32_t slot = colliders.Acquire();
   auto entry = std::make_unique<ColliderEntry>();
   ColliderEntry& e = *entry;
   colliders[slot] = std::move(entry);
@@ -397,21 +390,14 @@ void WorldImpl::RemoveCollider(Collider& c, bool report) {
   c._physics = nullptr;
   c._attachedBody = nullptr;
   colliders[slot].reset();
-  freeColliders.push_back(slot);
+  colliders.Release(slot);
   --colliderCount;
   if (report) Flush();
 }
 
 void WorldImpl::AddBody(Rigidbody& rb) {
   if (rb._physics != nullptr) return;
-  std::uint32_t slot;
-  if (!freeBodies.empty()) {
-    slot = freeBodies.back();
-    freeBodies.pop_back();
-  } else {
-    slot = static_cast<std::uint32_t>(bodies.size());
-    bodies.emplace_back();
-  }
+  const std::uint32_t slot = bodies.Acquire();
   auto entry = std::make_unique<BodyEntry>();
   BodyEntry& b = *entry;
   bodies[slot] = std::move(entry);
@@ -479,7 +465,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
   b.inWorld = false;
   for (const std::uint32_t s : scratchSlots) Attach(*colliders[s]);
   bodies[slot].reset();
-  freeBodies.push_back(slot);
+  bodies.Release(slot);
   --bodyCount;
 }
 

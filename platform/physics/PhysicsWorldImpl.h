@@ -22,6 +22,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/container/SlotList.h"
 #include "platform/physics/BulletIncludes.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -68,8 +69,8 @@ struct ColliderEntry {
   int childIndex = -1;
   ShapeParams params;
   int layer = 0;
-  glm::mat4 matrix{0.0f};  // the node's world matrix when last synced
-  WorldShape place;        // in the world (own object) or relative to the body (child)
+  glm::mat4 matrix{0.0f};    // the node's world matrix when last synced
+  WorldShape place;          // in the world (own object) or relative to the body (child)
   std::uint16_t mobile = 0;  // steps left during which an unmoved object is kept among the moving ones
 };
 
@@ -227,10 +228,8 @@ struct WorldImpl {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<DynamicsWorld> dynamics;
 
-  std::vector<std::unique_ptr<ColliderEntry>> colliders;
-  std::vector<std::uint32_t> freeColliders;
-  std::vector<std::unique_ptr<BodyEntry>> bodies;
-  std::vector<std::uint32_t> freeBodies;
+  SlotList<std::unique_ptr<ColliderEntry>> colliders;
+  SlotList<std::unique_ptr<BodyEntry>> bodies;
   std::size_t colliderCount = 0, bodyCount = 0;
 
   std::uint32_t step = 0;

@@ -31,17 +31,22 @@ void Tween::Kill(bool complete) {
   if (_manager != nullptr && _manager->Resolve(_slot, _generation) != nullptr) _manager->Finish(_slot, false);
 }
 
-#define CS_TWEEN_SETTER(body)                                       \
-  if (_manager != nullptr) {                                        \
-    if (auto* d = _manager->Resolve(_slot, _generation)) { body; }  \
-  }                                                                 \
+#define CS_TWEEN_SETTER(body)                              \
+  if (_manager != nullptr) {                               \
+    if (auto* d = _manager->Resolve(_slot, _generation)) { \
+      body;                                                \
+    }                                                      \
+  }                                                        \
   return *this;
 
-Tween& Tween::SetEase(Ease ease) { CS_TWEEN_SETTER(d->ease = ease) }
-Tween& Tween::SetDelay(float seconds) { CS_TWEEN_SETTER(d->delay = std::max(0.0f, seconds)) }
-Tween& Tween::SetLink(Node& node) { CS_TWEEN_SETTER(d->link = Weak<Node>(&node); d->hasLink = true) }
-Tween& Tween::OnComplete(std::function<void()> fn) { CS_TWEEN_SETTER(d->onComplete = std::move(fn)) }
-Tween& Tween::OnUpdate(std::function<void()> fn) { CS_TWEEN_SETTER(d->onUpdate = std::move(fn)) }
+Tween& Tween::SetEase(Ease ease){CS_TWEEN_SETTER(d->ease = ease)} Tween& Tween::SetDelay(float seconds){
+    CS_TWEEN_SETTER(d->delay = std::max(0.0f, seconds))} Tween& Tween::SetLink(Node& node) {
+  CS_TWEEN_SETTER(d->link = Weak<Node>(&node); d->hasLink = true)
+}
+Tween& Tween::OnComplete(std::function<void()> fn){
+    CS_TWEEN_SETTER(d->onComplete = std::move(fn))} Tween& Tween::OnUpdate(std::function<void()> fn) {
+  CS_TWEEN_SETTER(d->onUpdate = std::move(fn))
+}
 #undef CS_TWEEN_SETTER
 
 float Tween::Duration() const {
@@ -66,14 +71,7 @@ TweenManager::Data* TweenManager::Resolve(std::uint32_t slot, std::uint32_t gen)
 }
 
 Tween TweenManager::Make(Kind kind, Node* target, float duration) {
-  std::uint32_t slot;
-  if (!_free.empty()) {
-    slot = _free.back();
-    _free.pop_back();
-  } else {
-    slot = static_cast<std::uint32_t>(_slots.size());
-    _slots.emplace_back();
-  }
+  const std::uint32_t slot = _slots.Acquire();
   Data& d = _slots[slot];
   d.inUse = true;
   d.started = d.finished = d.hasLink = false;
@@ -172,16 +170,29 @@ void TweenManager::Begin(Data& d) {
   Node* n = d.target.Get();
   switch (d.kind) {
     case Kind::LocalMove:
-    case Kind::LocalJump: d.from = n->LocalPosition(); break;
+    case Kind::LocalJump:
+      d.from = n->LocalPosition();
+      break;
     case Kind::Move:
-    case Kind::Jump: d.from = n->Position(); break;
-    case Kind::LocalScale: d.from = n->LocalScale(); break;
-    case Kind::LocalRotate: d.qFrom = n->LocalRotation(); break;
-    case Kind::Rotate: d.qFrom = n->Rotation(); break;
-    case Kind::Color: d.cFrom = d.getColor ? d.getColor() : d.cTo; break;
+    case Kind::Jump:
+      d.from = n->Position();
+      break;
+    case Kind::LocalScale:
+      d.from = n->LocalScale();
+      break;
+    case Kind::LocalRotate:
+      d.qFrom = n->LocalRotation();
+      break;
+    case Kind::Rotate:
+      d.qFrom = n->Rotation();
+      break;
+    case Kind::Color:
+      d.cFrom = d.getColor ? d.getColor() : d.cTo;
+      break;
     case Kind::Float:
     case Kind::Int:
-    case Kind::Delay: break;
+    case Kind::Delay:
+      break;
   }
 }
 
@@ -191,8 +202,12 @@ void TweenManager::Apply(std::uint32_t slot, float t) {
   Node* n = d.target.Get();
   if (d.hasTarget && n == nullptr) return;
   switch (d.kind) {
-    case Kind::LocalMove: n->SetLocalPosition(t >= 1.0f ? d.to : glm::mix(d.from, d.to, e)); break;
-    case Kind::Move: n->SetPosition(t >= 1.0f ? d.to : glm::mix(d.from, d.to, e)); break;
+    case Kind::LocalMove:
+      n->SetLocalPosition(t >= 1.0f ? d.to : glm::mix(d.from, d.to, e));
+      break;
+    case Kind::Move:
+      n->SetPosition(t >= 1.0f ? d.to : glm::mix(d.from, d.to, e));
+      break;
     case Kind::LocalJump:
     case Kind::Jump: {
       glm::vec3 p = d.to;
@@ -210,9 +225,15 @@ void TweenManager::Apply(std::uint32_t slot, float t) {
       }
       break;
     }
-    case Kind::LocalScale: n->SetLocalScale(t >= 1.0f ? d.to : glm::mix(d.from, d.to, e)); break;
-    case Kind::LocalRotate: n->SetLocalRotation(t >= 1.0f ? d.qTo : glm::slerp(d.qFrom, d.qTo, e)); break;
-    case Kind::Rotate: n->SetRotation(t >= 1.0f ? d.qTo : glm::slerp(d.qFrom, d.qTo, e)); break;
+    case Kind::LocalScale:
+      n->SetLocalScale(t >= 1.0f ? d.to : glm::mix(d.from, d.to, e));
+      break;
+    case Kind::LocalRotate:
+      n->SetLocalRotation(t >= 1.0f ? d.qTo : glm::slerp(d.qFrom, d.qTo, e));
+      break;
+    case Kind::Rotate:
+      n->SetRotation(t >= 1.0f ? d.qTo : glm::slerp(d.qFrom, d.qTo, e));
+      break;
     case Kind::Color:
       if (d.setColor) d.setColor(t >= 1.0f ? d.cTo : glm::mix(d.cFrom, d.cTo, e));
       break;
@@ -222,7 +243,8 @@ void TweenManager::Apply(std::uint32_t slot, float t) {
     case Kind::Int:
       if (d.onInt) d.onInt(static_cast<int>(std::lround(d.from.x + (d.to.x - d.from.x) * (t >= 1.0f ? 1.0f : e))));
       break;
-    case Kind::Delay: break;
+    case Kind::Delay:
+      break;
   }
   // d is still valid here: slots live in a deque and are only released by Update's sweep.
   if (d.onUpdate && d.inUse && !d.finished) d.onUpdate();
@@ -253,7 +275,7 @@ void TweenManager::Release(std::uint32_t slot) {
   d.onUpdate = nullptr;
   d.getColor = nullptr;
   d.setColor = nullptr;
-  _free.push_back(slot);
+  _slots.Release(slot);
 }
 
 void TweenManager::Update(float dt) {

@@ -6,12 +6,13 @@
 // callback may complete, kill or start any tween, itself included.
 // Storage is a slot array reused through a free list, so a steady state allocates nothing.
 #pragma once
+#include <deque>
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <deque>
 #include <vector>
 
+#include "platform/container/SlotList.h"
 #include "platform/scene/Object.h"
 #include "platform/tween/Tween.h"
 
@@ -49,7 +50,19 @@ class TweenManager {
 
  private:
   friend class Tween;
-  enum class Kind : std::uint8_t { LocalMove, Move, LocalJump, Jump, LocalScale, LocalRotate, Rotate, Color, Float, Int, Delay };
+  enum class Kind : std::uint8_t {
+    LocalMove,
+    Move,
+    LocalJump,
+    Jump,
+    LocalScale,
+    LocalRotate,
+    Rotate,
+    Color,
+    Float,
+    Int,
+    Delay
+  };
   struct Data {
     std::uint32_t generation = 1;
     bool inUse = false;
@@ -86,8 +99,7 @@ class TweenManager {
   void Release(std::uint32_t slot);
 
   World& _world;
-  std::deque<Data> _slots;  // a deque: references stay valid while callbacks add tweens
-  std::vector<std::uint32_t> _free;
+  SlotList<Data, std::deque<Data>> _slots;  // a deque: references stay valid while callbacks add tweens
   std::vector<std::uint32_t> _active;
   bool _updating = false;
 };
