@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/camera/CameraState.h"
+#include "platform/scene/EnabledRegistry.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/WorldSystem.h"
 #include "platform/tween/Ease.h"
@@ -56,18 +57,11 @@ class CameraSystem final : public WorldSystem {
   void RemoveRig(FollowRig& rig);
 
  private:
-  struct LiveEntry {
-    VirtualCamera* camera;
-    std::int64_t activation;  // larger = went live later
-  };
-  void EnsureScanned(const World& world);
-  VirtualCamera* Winner() const;
+  VirtualCamera* Winner(const World& world);
 
-  std::vector<Camera*> _cameras;
-  std::vector<LiveEntry> _virtualCameras;
-  std::vector<FollowRig*> _rigs;
-  std::int64_t _activationCounter = 0;
-  bool _scanned = false;
+  EnabledRegistry<Camera> _cameras;
+  EnabledRegistry<VirtualCamera> _virtualCameras{16};  // in the order they went live
+  EnabledRegistry<FollowRig> _rigs;
 
   Weak<VirtualCamera> _current;
   bool _hadWinner = false;

@@ -11,36 +11,13 @@
 
 namespace cs {
 
-RenderPipeline::RenderPipeline() {
-  _volumes.reserve(8);
-  _cameras.reserve(4);
-}
+RenderPipeline::RenderPipeline() { _cameras.reserve(4); }
 
-void RenderPipeline::EnsureScanned(const World& world) {
-  if (_scanned) return;
-  _scanned = true;
-  // Volumes found now were enabled before any that registered since: they go first.
-  std::vector<Volume*> found;
-  world.FindComponents<Volume>(found);
-  std::erase_if(found, [this](Volume* v) {
-    return !v->IsActiveAndEnabled() || std::find(_volumes.begin(), _volumes.end(), v) != _volumes.end();
-  });
-  _volumes.insert(_volumes.begin(), found.begin(), found.end());
-}
+const std::vector<Volume*>& RenderPipeline::Volumes(const World& world) { return _volumes.Live(world); }
 
-const std::vector<Volume*>& RenderPipeline::Volumes(const World& world) {
-  EnsureScanned(world);
-  return _volumes;
-}
+void RenderPipeline::AddVolume(Volume& volume) { _volumes.Add(volume); }
 
-void RenderPipeline::AddVolume(Volume& volume) {
-  if (std::find(_volumes.begin(), _volumes.end(), &volume) == _volumes.end()) _volumes.push_back(&volume);
-}
-
-void RenderPipeline::RemoveVolume(Volume& volume) {
-  const auto it = std::find(_volumes.begin(), _volumes.end(), &volume);
-  if (it != _volumes.end()) _volumes.erase(it);
-}
+void RenderPipeline::RemoveVolume(Volume& volume) { _volumes.Remove(volume); }
 
 CameraData RenderPipeline::MakeCameraData(Camera& camera) {
   CameraData data;

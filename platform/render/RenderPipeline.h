@@ -19,6 +19,7 @@
 #include "platform/render/CameraRenderer.h"
 #include "platform/render/RendererFeature.h"
 #include "platform/render/VolumeStack.h"
+#include "platform/scene/EnabledRegistry.h"
 #include "platform/scene/WorldSystem.h"
 
 namespace cs {
@@ -61,12 +62,9 @@ class RenderPipeline final : public WorldSystem {
   void RemoveVolume(Volume& volume);
 
  private:
-  void EnsureScanned(const World& world);
-
   std::vector<std::unique_ptr<RendererFeature>> _features;
-  std::vector<Volume*> _volumes;
+  EnabledRegistry<Volume> _volumes{8};
   std::vector<Camera*> _cameras;
-  bool _scanned = false;
   VolumeStack _stack;
   CameraRenderer _renderer;
 };

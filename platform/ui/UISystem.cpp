@@ -38,46 +38,26 @@ Node* Walk(Node& node, const UIFrame& frame, glm::vec2 point) {
 }
 }  // namespace
 
-UISystem::UISystem() { _canvases.reserve(16); }
+UISystem::UISystem() = default;
 
-void UISystem::EnsureScanned(const World& world) {
-  if (_scanned) return;
-  _scanned = true;
-  // Canvases found now were enabled before any that registered since: they go first.
-  std::vector<Canvas*> found;
-  world.FindComponents<Canvas>(found);
-  std::erase_if(found, [this](Canvas* c) {
-    return !c->IsActiveAndEnabled() || std::find(_canvases.begin(), _canvases.end(), c) != _canvases.end();
-  });
-  _canvases.insert(_canvases.begin(), found.begin(), found.end());
-}
+const std::vector<Canvas*>& UISystem::Canvases(const World& world) { return _canvases.Live(world); }
 
-const std::vector<Canvas*>& UISystem::Canvases(const World& world) {
-  EnsureScanned(world);
-  return _canvases;
-}
+void UISystem::AddCanvas(Canvas& canvas) { _canvases.Add(canvas); }
 
-void UISystem::AddCanvas(Canvas& canvas) {
-  if (std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end()) _canvases.push_back(&canvas);
-}
-
-void UISystem::RemoveCanvas(Canvas& canvas) {
-  const auto it = std::find(_canvases.begin(), _canvases.end(), &canvas);
-  if (it != _canvases.end()) _canvases.erase(it);
-}
+void UISystem::RemoveCanvas(Canvas& canvas) { _canvases.Remove(canvas); }
 
 UISystem::Hit UISystem::HitTest(const World& world, glm::vec2 screen) {
-  EnsureScanned(world);
+  const std::vector<Canvas*>& canvases = _canvases.Live(world);
   Hit best;
   // Screen overlays: iterating in enabling order, ">=" lets a later canvas of equal order win.
-  for (Canvas* canvas : _canvases) {
+  for (Canvas* canvas : canvases) {
     if (canvas->IsWorldSpace() || !canvas->IsRootCanvas()) continue;
     if (best.canvas != nullptr && canvas->sortingOrder < best.canvas->sortingOrder) continue;
     if (Node* node = Walk(canvas->GetNode(), canvas->RootFrame(), screen)) best = {node, canvas, screen, 0.0f};
   }
   if (best.node != nullptr) return best;
 
-  for (Canvas* canvas : _canvases) {
+  for (Canvas* canvas : canvases) {
     if (!canvas->IsWorldSpace() || !canvas->IsRootCanvas()) continue;
     const Camera* camera = canvas->EventCamera();
     if (camera == nullptr || !camera->IsLayerVisible(canvas->GetNode().Layer())) continue;
@@ -159,8 +139,7 @@ void UISystem::OnFrameStart(World& world) {
 }
 
 void UISystem::OnLateFrame(World& world, float) {
-  EnsureScanned(world);
-  for (Canvas* canvas : _canvases) {
+  for (Canvas* canvas : _canvases.Live(world)) {
     if (!canvas->faceCamera || !canvas->IsWorldSpace()) continue;
     if (const Camera* camera = canvas->EventCamera()) canvas->GetNode().SetRotation(camera->GetNode().Rotation());
   }

@@ -2,8 +2,8 @@
 //
 // Taps. At the start of every frame, after the Input system has taken its snapshot (add the
 // UISystem after the Input), the system hit tests the pointer when it is pressed, held or released
-// in that frame. A press remembers the button under it (and holds it pressed, Button::IsPressed); a release over that same button clicks it
-// (Button::Click) — a standard press-release tap, also when both happen in one frame. The button
+// in that frame. A press remembers the button under it (and holds it pressed, Button::IsPressed); a release over that
+// same button clicks it (Button::Click) — a standard press-release tap, also when both happen in one frame. The button
 // must be interactable and live at both ends; releasing elsewhere, or over another button, clicks
 // nothing. When a release and a new press arrive in one frame the release is handled first; the
 // Input has one pointer position per frame (the last), so both are tested there.
@@ -36,6 +36,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "platform/scene/EnabledRegistry.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/WorldSystem.h"
 
@@ -52,7 +53,7 @@ class UISystem final : public WorldSystem {
     Node* node = nullptr;      ///< the topmost target, nullptr for none
     Canvas* canvas = nullptr;  ///< its root canvas
     glm::vec2 canvasPoint{0.0f};
-    float distance = 0.0f;     ///< along the camera ray, world-space canvases only
+    float distance = 0.0f;  ///< along the camera ray, world-space canvases only
   };
 
   UISystem();
@@ -77,14 +78,12 @@ class UISystem final : public WorldSystem {
   void RemoveCanvas(Canvas& canvas);
 
  private:
-  void EnsureScanned(const World& world);
   static Button* ButtonOf(const Hit& hit);
   void SetPressed(Button* button);
   void Press(Button* button);
   void Release(Button* button);
 
-  std::vector<Canvas*> _canvases;
-  bool _scanned = false;
+  EnabledRegistry<Canvas> _canvases{16};
   Input* _input = nullptr;
   Weak<Button> _pressed;
   bool _pointerOverUI = false;
