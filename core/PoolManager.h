@@ -1,21 +1,12 @@
-// PoolManager: object pools that reuse what the game makes and discards in large numbers —
-// goods pieces, money pieces, cardboard boxes, shoppers.
+// PoolManager: object pools keyed by template name for what the game makes and discards in large
+// numbers (goods pieces, money pieces, cardboard boxes, shoppers).
 //
-// Pools are keyed by template name, which is the node name of the template and of every copy:
-// a copy finds its way back to its pool by its own name. Each pool has a holder, an empty root
-// node named like the pool that survives scene loads; idle copies are parked inactive under it
-// and handed out first in, first out. Copies are made by the template's builder in
-// TemplateRegistry, spawned under the holder (so Awake runs over the whole copy, as for any
-// instantiated template) and then switched to the requested active state.
-//
-// Life cycle of a copy: idle (inactive, under the holder, queued) → InstantiateObject → in use
-// (still under the holder until the caller moves it; active as asked) → RePool → idle. A copy
-// that was destroyed while idle is dropped from its queue silently and never handed out.
-//
-// The state is process-wide and lives in the process context, so a test starts with no pools.
-// A pool whose holder was destroyed (its world cleared) gets a new holder in the world of the
-// next call and starts empty. Keys are never removed. Steady-state InstantiateObject/RePool
-// allocate nothing.
+// A copy carries its template's name, which is how it finds its pool. Idle copies are parked
+// inactive under the pool's holder (a root named like the pool that survives scene loads) and are
+// handed out first in, first out; new ones are built by TemplateRegistry under the holder, woken,
+// then set to the requested active state. A copy destroyed while idle is silently dropped. A pool
+// whose holder is gone starts again, empty, in the world of the next call. State lives in the
+// process context; steady-state InstantiateObject/RePool allocate nothing.
 #pragma once
 #include <concepts>
 #include <cstddef>

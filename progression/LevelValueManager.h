@@ -1,21 +1,14 @@
 // LevelValueManager: binds every level value of the scene to its saved key and reports the values
 // to the analytics SDK as design events.
 //
-// At creation (it sets up before every other component: kExecutionOrder) it walks `levelValues`
-// in list order and calls Init(position) on each, so the list order is the save format. Then,
-// by tags in the full key:
-//   "_UnPushGA_"        never reported (wins over a wait tag);
-//   "_ExWait_<N>_"      reported once, N seconds of scaled game time after the last change, with
-//                       the value of that moment (the countdown starts at creation);
-//   neither             reported at creation with the loaded value and on every change.
-// The event id is the full key, the event value the integer as a float.
-//
-// The wait is read from the piece after the "ExWait" piece of the key split at '_'; it must be a
-// whole number of seconds, at least 1. Any other form, or an empty list entry, stops the set-up
-// with a SceneDataError naming the key or the position.
-//
-// The saved holders outlive the scene, so every subscription made here ends when this component
-// is destroyed. Per frame the manager only counts down its timers: no allocation.
+// At creation (before every other component: kExecutionOrder) it calls Init(position) on each
+// entry of `levelValues` in list order, so the list order is the save format. Reporting, by tags in
+// the full key: "_UnPushGA_" never (wins over a wait tag); "_ExWait_<N>_" once, N seconds of game
+// time after the last change, with the value then; otherwise at creation and on every change. The
+// event id is the full key, its value the integer as a float. N (the piece after "ExWait" when the
+// key is split at '_') must be a whole number ≥ 1; another form, or an empty entry, is a
+// SceneDataError naming the key or position. Subscriptions end with the component; per frame it
+// only counts down its timers.
 #pragma once
 #include <string>
 #include <vector>
