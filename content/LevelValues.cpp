@@ -39,6 +39,7 @@ const std::array<LevelValues::Definition, LevelValues::Count>& LevelValues::Defi
       {"Register2Price_ExWait_10", 800},
       {"Register3Active", 0},
       {"Register3Price_ExWait_10", 2500},
+      // ShelfA2: shelf A's top board; ShopExtension: the fruit stand (see docs/save-format.md).
       {"ShelfA2Active", 0},
       {"ShelfA2Price_ExWait_10", 600},
       {"PlantsActive", 0},
