@@ -6,6 +6,7 @@
 
 #include "analytics/GameInfoManager.h"
 #include "content/AppSetup.h"
+#include "content/CharacterRig.h"
 #include "characters/AnimationProperty.h"
 #include "characters/Player.h"
 #include "characters/PlayerUIManager.h"
@@ -90,6 +91,8 @@ constexpr glm::vec4 kShirt{0.16f, 0.50f, 0.86f, 1};
 constexpr glm::vec4 kApron{0.18f, 0.62f, 0.34f, 1};
 constexpr glm::vec4 kSkin{0.96f, 0.78f, 0.62f, 1};
 constexpr glm::vec4 kCap{0.90f, 0.26f, 0.22f, 1};
+constexpr glm::vec4 kTrousers{0.22f, 0.24f, 0.34f, 1};
+constexpr glm::vec4 kHair{0.30f, 0.20f, 0.12f, 1};
 constexpr glm::vec4 kGaugeBack{0.12f, 0.12f, 0.14f, 1};
 constexpr glm::vec4 kFullTag{0.86f, 0.20f, 0.16f, 0.9f};
 constexpr glm::vec4 kGaugeBacking{0.97f, 0.96f, 0.92f, 1};
@@ -353,20 +356,9 @@ Player& BuildPlayer(World& world, Node& root) {
   player.nav = &agent;
   player.input = &input;
 
-  // Body, apron, head and cap; the animator's pose step bobs the body while walking.
-  Node& model = world.NewNode("Model", &n);
-  P::Mesh(world, model, "Body", MeshKind::Capsule, {0, 0.7f, 0}, {0.56f, 1.2f, 0.56f}, kShirt, true);
-  P::Mesh(world, model, "Apron", MeshKind::Box, {0, 0.65f, 0.24f}, {0.42f, 0.6f, 0.1f}, kApron);
-  P::Mesh(world, model, "Head", MeshKind::Sphere, {0, 1.5f, 0}, {0.42f, 0.42f, 0.42f}, kSkin);
-  P::Mesh(world, model, "Cap", MeshKind::Sphere, {0, 1.64f, 0}, {0.44f, 0.2f, 0.44f}, kCap);
-  P::Mesh(world, model, "Peak", MeshKind::Box, {0, 1.62f, 0.22f}, {0.3f, 0.04f, 0.2f}, kCap);
-  auto& animator = n.AddComponent<Animator>();
-  animator.AddPoseStep([&model, phase = 0.0f](Animator& a, float dt) mutable {
-    const float walk = a.GetFloat("Walk");
-    const bool moving = walk > 1.05f;
-    phase = moving ? phase + dt * 14.0f : 0.0f;
-    model.SetLocalPosition({0, moving ? 0.06f * std::abs(std::sin(phase)) : 0.0f, 0});
-  });
+  // The shopkeeper: blue shirt, green apron, red cap, a head taller than the shoppers' average.
+  CharacterRig::Look look{kShirt, kTrousers, kSkin, kHair, CharacterRig::Top::Cap, kCap, kApron, 1.08f, 1.0f};
+  auto& animator = CharacterRig::Build(world, n, look);
   auto property = [&](const char* name) {
     Node& holder = world.NewNode(std::string("Animation") + name, &n);
     auto& p = holder.AddComponent<AnimationProperty>();

@@ -6,6 +6,7 @@
 #include "characters/AnimationProperty.h"
 #include "characters/Customer.h"
 #include "characters/CustomerPopup.h"
+#include "content/CharacterRig.h"
 #include "content/SceneParts.h"
 #include "content/Templates.h"
 #include "core/TemplateRegistry.h"
@@ -56,49 +57,26 @@ Node& BuildMoney(World& world) {
 
 struct BodyLook {
   const char* name;
-  glm::vec4 coat;
-  glm::vec4 skin;
-  float height;  // of the body capsule
-  float width;
-  int extra;  // 0 none, 1 cap, 2 bun, 3 scarf
+  CharacterRig::Look look;
 };
 
-constexpr BodyLook kBodies[ShopFrontTemplates::BodyCount] = {
-    {"RoundCoat", {0.62f, 0.30f, 0.70f, 1}, kSkin, 1.05f, 0.72f, 3},
-    {"Tall", {0.95f, 0.55f, 0.15f, 1}, kSkinDark, 1.35f, 0.5f, 0},
-    {"ShortCap", {0.20f, 0.62f, 0.62f, 1}, kSkin, 0.95f, 0.52f, 1},
-    {"Bun", {0.88f, 0.36f, 0.52f, 1}, kSkin, 1.15f, 0.56f, 2},
+using Top = CharacterRig::Top;
+constexpr glm::vec4 kJeans{0.25f, 0.32f, 0.52f, 1};
+constexpr glm::vec4 kGreyTrousers{0.36f, 0.36f, 0.40f, 1};
+constexpr glm::vec4 kBlonde{0.86f, 0.70f, 0.36f, 1};
+constexpr glm::vec4 kNone{0, 0, 0, 0};
+
+// Four shoppers told apart at a glance: coat colour, what is on the head, height and build.
+const BodyLook kBodies[ShopFrontTemplates::BodyCount] = {
+    {"RoundCoat", {{0.62f, 0.30f, 0.70f, 1}, kGreyTrousers, kSkin, kHair, Top::Scarf, {0.95f, 0.85f, 0.2f, 1}, kNone, 0.92f, 1.35f}},
+    {"Tall", {{0.95f, 0.55f, 0.15f, 1}, kJeans, kSkinDark, kHair, Top::ShortHair, {}, kNone, 1.12f, 0.9f}},
+    {"ShortCap", {{0.20f, 0.62f, 0.62f, 1}, kJeans, kSkin, kHair, Top::Beanie, {0.85f, 0.22f, 0.28f, 1}, kNone, 0.86f, 1.0f}},
+    {"Bun", {{0.88f, 0.36f, 0.52f, 1}, kGreyTrousers, kSkin, kBlonde, Top::Bun, {}, kNone, 1.0f, 0.95f}},
 };
 
 Animator& BuildBody(World& world, Node& parent, const BodyLook& look) {
   Node& body = world.NewNode(look.name, &parent);
-  Node& model = world.NewNode("Model", &body);
-  const float h = look.height;
-  P::Mesh(world, model, "Body", MeshKind::Capsule, {0, h * 0.5f + 0.05f, 0}, {look.width, h, look.width}, look.coat, true);
-  const float headY = h + 0.3f;
-  P::Mesh(world, model, "Head", MeshKind::Sphere, {0, headY, 0}, {0.4f, 0.4f, 0.4f}, look.skin);
-  switch (look.extra) {
-    case 1:
-      P::Mesh(world, model, "Cap", MeshKind::Sphere, {0, headY + 0.13f, 0}, {0.42f, 0.2f, 0.42f}, {0.2f, 0.3f, 0.8f, 1});
-      P::Mesh(world, model, "Peak", MeshKind::Box, {0, headY + 0.11f, 0.2f}, {0.28f, 0.04f, 0.18f}, {0.2f, 0.3f, 0.8f, 1});
-      break;
-    case 2:
-      P::Mesh(world, model, "Hair", MeshKind::Sphere, {0, headY + 0.06f, -0.03f}, {0.43f, 0.36f, 0.43f}, kHair);
-      P::Mesh(world, model, "Bun", MeshKind::Sphere, {0, headY + 0.26f, -0.05f}, {0.2f, 0.2f, 0.2f}, kHair);
-      break;
-    case 3:
-      P::Mesh(world, model, "Scarf", MeshKind::Cylinder, {0, h + 0.07f, 0}, {0.46f, 0.1f, 0.46f}, {0.95f, 0.85f, 0.2f, 1});
-      break;
-    default:
-      P::Mesh(world, model, "Hair", MeshKind::Sphere, {0, headY + 0.08f, -0.02f}, {0.42f, 0.3f, 0.42f}, kHair);
-      break;
-  }
-  auto& animator = body.AddComponent<Animator>();
-  animator.AddPoseStep([&model, phase = 0.0f](Animator& a, float dt) mutable {
-    const bool moving = a.GetFloat("Walk") > 1.05f;
-    phase = moving ? phase + dt * 13.0f : 0.0f;
-    model.SetLocalPosition({0, moving ? 0.05f * std::abs(std::sin(phase)) : 0.0f, 0});
-  });
+  Animator& animator = CharacterRig::Build(world, body, look.look);
   body.SetActive(false);
   return animator;
 }

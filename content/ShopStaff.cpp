@@ -5,6 +5,7 @@
 
 #include "characters/AIWorker.h"
 #include "characters/AnimationProperty.h"
+#include "content/CharacterRig.h"
 #include "content/LevelValues.h"
 #include "content/SceneParts.h"
 #include "content/ShopHud.h"
@@ -58,19 +59,10 @@ AIWorker& BuildMember(World& world, Node& root, const Member& m, const LevelValu
   staff.col = &body;
   staff.nav = &agent;
 
-  // The staff uniform; the animator's pose step bobs the body while walking, as the player's.
-  Node& model = world.NewNode("Model", &n);
-  P::Mesh(world, model, "Body", MeshKind::Capsule, {0, 0.7f, 0}, {0.56f, 1.2f, 0.56f}, kUniform, true);
-  P::Mesh(world, model, "Apron", MeshKind::Box, {0, 0.62f, 0.24f}, {0.44f, 0.66f, 0.1f}, kUniformApron);
-  P::Mesh(world, model, "Head", MeshKind::Sphere, {0, 1.5f, 0}, {0.42f, 0.42f, 0.42f}, kSkin);
-  P::Mesh(world, model, "Cap", MeshKind::Sphere, {0, 1.64f, 0}, {0.44f, 0.2f, 0.44f}, kUniformApron);
-  P::Mesh(world, model, "Peak", MeshKind::Box, {0, 1.62f, 0.22f}, {0.3f, 0.04f, 0.2f}, kUniformApron);
-  auto& animator = n.AddComponent<Animator>();
-  animator.AddPoseStep([&model, phase = 0.0f](Animator& a, float dt) mutable {
-    const bool moving = a.GetFloat("Walk") > 1.05f;
-    phase = moving ? phase + dt * 14.0f : 0.0f;
-    model.SetLocalPosition({0, moving ? 0.06f * std::abs(std::sin(phase)) : 0.0f, 0});
-  });
+  // The staff uniform: orange shirt, navy apron and cap, the same on everyone hired.
+  const CharacterRig::Look look{kUniform, kUniformApron, kSkin, kUniformApron, CharacterRig::Top::Cap,
+                                kUniformApron, kUniformApron, 1.02f, 1.0f};
+  auto& animator = CharacterRig::Build(world, n, look);
   auto property = [&](const char* name) {
     Node& holder = world.NewNode(std::string("Animation") + name, &n);
     auto& p = holder.AddComponent<AnimationProperty>();
