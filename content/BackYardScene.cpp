@@ -14,6 +14,7 @@
 #include "characters/WorkerManager.h"
 #include "content/LevelValues.h"
 #include "content/SceneParts.h"
+#include "content/ShopDecor.h"
 #include "characters/CustomerManager.h"
 #include "content/ShopEffects.h"
 #include "content/ShopFront.h"
@@ -460,6 +461,7 @@ void BackYardScene::Build(World& world, const Options& options) {
   shelfB.GetNode().SetActive(false);
   shelfC.GetNode().SetActive(false);
   ShopFront front = ShopFront::Build(world, root, values);
+  ShopDecor::Build(world, root, {&shelfA.GetNode(), &shelfB.GetNode(), &shelfC.GetNode()});
 
   Unpacking& station = BuildStation(world, root, stock, hud.fullNotice);
   station.earlyUI = hud.earlyNotice;

@@ -43,6 +43,27 @@ struct ShopLayout {
     };
   };
 
+  /// What only dresses the place: floor tiles, yard joints, wall windows, plants, goods signs.
+  /// Nothing here collides or carves the navigation mesh, so it stands on walls and corners
+  /// where nobody walks through it.
+  struct Decor {
+    /// The shop's floor (z from the front wall to the wall to the back yard) in square tiles.
+    static constexpr float kShopFloorZ0 = -22.0f;
+    static constexpr float kShopFloorZ1 = -2.0f;
+    static constexpr float kTile = 2.0f;
+    /// Joints in the yard's concrete slab, every so many metres.
+    static constexpr float kYardJoint = 3.4f;
+    static constexpr float kYardZ0 = -2.0f;
+    static constexpr float kYardZ1 = 11.8f;
+    /// Windows set into the shop's side walls (x = ±10), by their centre z.
+    static constexpr float kWindowZ[] = {-19.0f, -14.5f, -10.0f, -5.5f};
+    static constexpr float kWindowWidth = 2.6f;
+    /// Potted plants against the walls, in corners no walkway passes.
+    static constexpr glm::vec3 kPlants[] = {{9.3f, 0.0f, -21.3f}, {-9.4f, 0.0f, -2.6f}, {-9.4f, 0.0f, -16.5f}};
+    /// Hanging signs over the shelves, one per goods kind, showing its goods.
+    static constexpr float kSignHeight = 3.2f;
+  };
+
   /// The back-yard stock boxes, one per goods kind.
   struct Stock {
     static constexpr glm::vec3 kPositions[kGoodsKinds] = {
