@@ -1,7 +1,6 @@
 #include "progression/CustomerLevelTuner.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -66,7 +65,10 @@ void CustomerLevelTuner::CustomerLevelTune(int /*currentStateValue*/) {
   const int part = LevelDesigner::TruncateToCount(sum / static_cast<float>(table.customerCountValue));
   const auto flags = std::count_if(_flags.begin(), _flags.end(), [](const auto& flag) { return flag->Value() >= 0; });
   const std::int64_t target = static_cast<std::int64_t>(part) + table.minCustomerLevel + flags;
-  if (current < target) _customers->SetValue(static_cast<int>(std::min<std::int64_t>(target, INT_MAX)));
+  // The level never passes the table's maximum: a grown shop would otherwise save a level that
+  // the next start has to clamp back.
+  const std::int64_t reachable = std::min<std::int64_t>(target, table.LevelMax(LevelDesigner::ObjectType::CustomerCount));
+  if (current < reachable) _customers->SetValue(static_cast<int>(reachable));
 }
 
 }  // namespace cs

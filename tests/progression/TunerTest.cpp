@@ -122,6 +122,7 @@ TEST_F(CustomerLevelTunerTest, RaisesTheCustomerLevelToTheTargetAtCreation) {
       {"a lower target leaves it", {10, 9, 8}, {1, 1}, 9, 9},
       {"an equal target leaves it", {10, 9, 8}, {1, 1}, 7, 7},
       {"at the maximum nothing happens", {100, 100}, {1, 1, 1}, 14, 14},
+      {"a target past the maximum stops at it", {100, 100}, {1, 1, 1}, 0, 14},
   };
   for (const TuneCase& c : cases) {
     SCOPED_TRACE(c.name);
