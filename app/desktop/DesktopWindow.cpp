@@ -58,6 +58,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowConfig& config, s
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SkipWaylandWhereItCannotConnect();
+  X11ErrorGuard::Prepare();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = fmt::format("no display: SDL could not start its video ({})", SDL_GetError());
     return nullptr;

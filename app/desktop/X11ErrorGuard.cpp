@@ -54,6 +54,12 @@ int OnXConnectionLost(Display*) {
 
 }  // namespace
 
+void X11ErrorGuard::Prepare() {
+#if CORNERSHOP_X11
+  XSetIOErrorHandler(OnXConnectionLost);
+#endif
+}
+
 void X11ErrorGuard::Install() {
   gWindowLost = false;
   Reinstall();

@@ -1,7 +1,9 @@
 // X11ErrorGuard: keeps Xlib from ending the game when the window is taken away from outside.
 //
 // Xlib's default answer to an error is to print it and exit, and SDL's own handler passes errors
-// on to that default. Install() (after SDL's video has started, with the x11 driver) puts a
+// on to that default. Prepare() (before SDL's video starts) already takes over the lost
+// connection, so a server that goes away while SDL is still starting also runs the hook rather than
+// Xlib's exit with status 1. Install() (after SDL's video has started, with the x11 driver) puts a
 // handler in front: an error about a window or drawable that no longer exists (the window was
 // destroyed by another program) marks the window as lost and is otherwise ignored, so the loop
 // closes the game normally and saves; every other error goes to the handler that was there
@@ -17,6 +19,9 @@ namespace cs {
 
 class X11ErrorGuard {
  public:
+  /// Before SDL's video starts: only the connection-lost handler (SDL chains its own error
+  /// handler to whatever is there when it starts, so ours for errors comes after, in Install).
+  static void Prepare();
   /// Right after SDL's video has started, before any window exists.
   static void Install();
   /// For the window just made: keeps its display connection (for Settle and the GLX errors).

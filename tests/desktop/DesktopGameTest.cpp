@@ -11,6 +11,7 @@
 #include <iterator>
 #include <thread>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "app/desktop/DesktopWindow.h"
 #include "platform/assets/Assets.h"
 #include "platform/context/ProcessContext.h"
+#include "support/TempFolder.h"
 
 namespace cs {
 namespace {
@@ -39,15 +41,12 @@ class DesktopGame : public ::testing::Test {
       test::KeepLibrariesLoaded();
     }
     ProcessContext::Reset();
-    dir = fs::temp_directory_path() /
-          ("cornershop_desktop_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-           std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    folder.emplace("cornershop-desktop");
+    dir = folder->Path();
   }
   void TearDown() override {
     Assets::SetFolder({});
-    fs::remove_all(dir);
+    folder.reset();
     ProcessContext::Reset();
   }
 
@@ -62,6 +61,7 @@ class DesktopGame : public ::testing::Test {
     return nlohmann::json::parse(in).at("entries");
   }
 
+  std::optional<test::TempFolder> folder;
   fs::path dir;
 };
 

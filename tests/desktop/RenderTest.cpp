@@ -17,6 +17,7 @@
 #include "platform/graphics/GraphicsScene.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/scene/World.h"
+#include "support/TempFolder.h"
 
 namespace cs {
 namespace {
@@ -144,7 +145,8 @@ TEST_F(RenderTest, BlobShadowDarkensTheGroundUnderACaster) {
 TEST_F(RenderTest, WritesAPngThatReadsBack) {
   Add(MeshKind::Sphere, {0, 0, 3}, glm::vec3(1), {0.2f, 0.9f, 0.3f, 1});
   Render(LookingForward(1.5f));
-  const auto path = std::filesystem::temp_directory_path() / "cornershop-render-test.png";
+  const test::TempFolder folder("cornershop-render");
+  const auto path = folder / "render.png";
   std::string error;
   ASSERT_TRUE(WritePng(path.string(), kSize, rgb, error)) << error;
   int w = 0, h = 0, channels = 0;
@@ -175,8 +177,8 @@ TEST(DesktopScreenshot, CommandLineRunWritesThePictureAtTheAskedSize) {
     if (!window) GTEST_SKIP() << "no GL ES 3.0 here: " << error;
     test::KeepLibrariesLoaded();
   }
-  const auto path = std::filesystem::temp_directory_path() / "cornershop-screenshot-test.png";
-  std::filesystem::remove(path);
+  const test::TempFolder folder("cornershop-screenshot");
+  const auto path = folder / "screenshot.png";
   CommandLineOptions o;
   o.screenshot = path.string();
   o.screenshotAt = 0.5;

@@ -9,6 +9,8 @@
 // Camera::WorldToScreenPoint. SellingLoopScript plays the documented selling-loop.txt instead.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -155,7 +157,8 @@ class SellingLoop : public ::testing::Test {
  protected:
   SellingLoop() {
     folder = std::filesystem::temp_directory_path() /
-             ("cornershop_e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+             ("cornershop_e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+              std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
   }
   ~SellingLoop() override { std::filesystem::remove_all(folder); }
@@ -264,7 +267,8 @@ namespace {
 
 // The documented script, played by the ScriptedInput as the headless runner plays it.
 TEST(SellingLoopScript, TheDocumentedScriptSellsAndCollectsOneSale) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "cornershop_e2e_selling_script";
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("cornershop_e2e_selling_script_" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   {
     ShopRun run(folder, InputScript::Load((Here() / "selling-loop.txt").string()));
