@@ -3,8 +3,10 @@
 #if CORNERSHOP_X11
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #endif
 
@@ -57,6 +59,11 @@ int OnXConnectionLost(Display*) {
 void X11ErrorGuard::Prepare() {
 #if CORNERSHOP_X11
   XSetIOErrorHandler(OnXConnectionLost);
+  // Xlib writes to the server's socket without asking not to be signalled: a write to a cut
+  // connection would end the process with SIGPIPE before the handler above could save. Ignored,
+  // the write fails and Xlib reports the lost connection to the handler.
+  struct sigaction current {};
+  if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) std::signal(SIGPIPE, SIG_IGN);
 #endif
 }
 

@@ -2,9 +2,10 @@
 //
 // Xlib's default answer to an error is to print it and exit, and SDL's own handler passes errors
 // on to that default. Prepare() (before SDL's video starts) already takes over the lost
-// connection, so a server that goes away while SDL is still starting also runs the hook rather than
-// Xlib's exit with status 1. Install() (after SDL's video has started, with the x11 driver) puts a
-// handler in front: an error about a window or drawable that no longer exists (the window was
+// connection, so a server that goes away while SDL is still starting also runs the hook rather
+// than Xlib's exit with status 1; it also ignores SIGPIPE (when left at its default) so that a
+// write to the cut connection reaches that handler instead of ending the process unsaved.
+// Install() (after SDL's video has started, with the x11 driver) puts a handler in front: an error about a window or drawable that no longer exists (the window was
 // destroyed by another program) marks the window as lost and is otherwise ignored, so the loop
 // closes the game normally and saves; every other error goes to the handler that was there
 // before. A lost connection (the server gone, the client killed) cannot be survived — Xlib ends the
