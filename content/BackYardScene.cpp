@@ -15,6 +15,7 @@
 #include "content/LevelValues.h"
 #include "content/SceneParts.h"
 #include "content/ShopDecor.h"
+#include "content/ShopSounds.h"
 #include "characters/CustomerManager.h"
 #include "content/ShopEffects.h"
 #include "content/ShopFront.h"
@@ -498,6 +499,11 @@ void BackYardScene::Build(World& world, const Options& options) {
   presenter.stockBoxManager = &stockManager;
   presenter.workerManager = &workerManager;
   presenter.player = &player;
+  auto& sounds = managers.AddComponent<ShopSounds>();
+  sounds.carried = player.myBox;
+  sounds.money = values.Get(LevelValues::CurrentMoney);
+  sounds.level = values.Get(LevelValues::CurrentLevel);
+  sounds.registers = front.registerManager;
   presenter.uiView = hud.view;
   presenter.upgradeMenu = upgrades.menu;
 

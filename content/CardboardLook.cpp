@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/animation/Animator.h"
+#include "platform/audio/SoundMixer.h"
+#include "platform/scene/World.h"
 #include "platform/scene/Node.h"
 
 namespace cs {
@@ -29,7 +31,10 @@ void CardboardLook::OnEnable() {
 }
 
 void CardboardLook::Pose(Animator& a, float dt) {
-  if (a.ConsumeTrigger(kOpenId)) _opening = true;
+  if (a.ConsumeTrigger(kOpenId)) {
+    _opening = true;
+    if (SoundMixer* mixer = a.GetWorld().GetSystem<SoundMixer>()) mixer->Play(SoundEffect::TapeCut);
+  }
   if (_opening && _open < 1.0f) _open = std::min(1.0f, _open + dt / std::max(openSeconds, 1e-3f));
   const float uncut = 1.0f - std::clamp(a.GetFloat(kTimeId), 0.0f, 1.0f);
   if (tape != nullptr) {

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <cstdio>
 #include <thread>
@@ -21,10 +22,12 @@
 #include "app/desktop/GlRenderContext.h"
 #include "app/desktop/OffscreenTarget.h"
 #include "app/desktop/SceneRenderer.h"
+#include "app/desktop/SdlAudioOutput.h"
 #include "app/desktop/UIRenderer.h"
 #include "content/BackYardScene.h"
 #include "content/TitleScene.h"
 #include "platform/application/Application.h"
+#include "platform/audio/SoundMixer.h"
 #include "platform/graphics/DisplaySettings.h"
 #include "platform/graphics/GraphicsScene.h"
 #include "platform/input/Input.h"
@@ -86,6 +89,7 @@ void AddDesktopSystems(Session& s, const CommandLineOptions& o) {
   s.pipeline = world.GetSystem<RenderPipeline>();
   if (s.pipeline == nullptr) s.pipeline = &world.AddSystem<RenderPipeline>();
   ColorCheckControl::Install(world, o.colorCheck);
+  if (world.GetSystem<SoundMixer>() == nullptr) world.AddSystem<SoundMixer>().LoadMuteSetting();
   if (o.dev) {
     Node& dev = world.NewNode("Development keys");
     dev.SetSurvivesSceneLoad(true);
@@ -164,6 +168,12 @@ int RunBench(Session& s, const CommandLineOptions& o) {
 }
 
 int RunPlay(Session& s) {
+  // Sound only where someone plays: screenshots and benchmarks stay silent.
+  std::unique_ptr<SdlAudioOutput> audio;
+  if (SoundMixer* mixer = s.world->GetSystem<SoundMixer>()) {
+    audio = std::make_unique<SdlAudioOutput>(*mixer);
+    audio->Open();
+  }
   FramePacer pacer;
   int requestedVSync = -1, vsync = 0;
   Clock::time_point last = Clock::now();
@@ -199,6 +209,7 @@ int RunPlay(Session& s) {
     const glm::ivec2 size = s.window->DrawableSize();
     s.input->SetScreenSize(size);
     s.world->Step(dt);
+    if (audio) audio->Pump();
     TickSave(s, dt);
     Draw(s, size);
     s.window->Swap();
