@@ -94,6 +94,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.dev = true;
     } else if (a == "--hire-staff") {
       o.hireStaff = true;
+    } else if (a == "--bot") {
+      o.bot = true;
+    } else if (a == "--pacing-report") {
+      if (!value(o.pacingReport) || o.pacingReport.empty()) return fail("--pacing-report needs a folder");
     } else if (a == "--at" || a == "--bench-render") {
       if (!value(v)) return fail(fmt::format("{} needs a number of seconds", a));
       const double high = a == "--at" ? kMaxSeconds : kMaxBenchSeconds;
@@ -146,6 +150,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                             o.screenshot.empty() ? "--bench-render" : "--screenshot"));
   }
   if (!o.screenshot.empty() && o.benchRender > 0) return fail("--screenshot and --bench-render are separate runs");
+  if (o.bot && !o.script.empty()) return fail("--bot plays the input itself and cannot play a --script too");
+  if (!o.pacingReport.empty() && !o.headless) return fail("--pacing-report is written by a --headless run");
   if (o.headless && o.colorCheck > 0) return fail("--color-check draws the game and cannot run --headless");
   return {o, {}};
 }

@@ -42,6 +42,8 @@ struct CommandLineOptions {
   int colorCheck = 0;         ///< colour-check mode at start: 0 off, 1..3 colour-vision checks, 4 grey
   bool dev = false;           ///< development keys (Q reloads the scene)
   bool hireStaff = false;     ///< hire every staff member when the shop loads (saved like a hire)
+  bool bot = false;           ///< the greedy player bot plays through input
+  std::string pacingReport;   ///< non-empty: folder for pacing.json and pacing.png (headless)
 
   /// A headless run waits for real time only when a pace was asked for: --time-scale X plays X
   /// game seconds per real second; without --time-scale, or with max, it runs flat out.

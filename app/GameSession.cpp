@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/PlayerBot.h"
 #include "content/BackYardScene.h"
 #include "content/Templates.h"
 #include "content/TitleScene.h"
@@ -27,6 +28,7 @@ T& Ensure(World& world, Args&&... args) {
 void GameSession::Setup(World& world, Options options) {
   Input& input = Ensure<Input>(world);
   if (options.script) world.AddSystem<ScriptedInput>(input, std::move(*options.script), std::move(options.onDump));
+  else if (options.bot) world.AddSystem<PlayerBot>(world, input);
   Ensure<PhysicsWorld>(world);
   Ensure<NavigationSystem>(world, world);
   Ensure<CameraSystem>(world);

@@ -2,7 +2,7 @@
 // runner, the desktop window and the tests alike.
 //
 // Setup(world, options) adds the systems the shop needs, in the order their frame hooks must run
-// — Input, the ScriptedInput (when a script is given), PhysicsWorld, NavigationSystem,
+// — Input, the ScriptedInput (when a script is given) or the PlayerBot (when asked for), PhysicsWorld, NavigationSystem,
 // CameraSystem, UISystem, and for a drawn world GraphicsScene and RenderPipeline — skipping any the
 // caller has already added (the desktop adds its GraphicsScene first). It registers the content's
 // templates and the scenes "Title" and "Shop" and loads `firstScene`; the navigation mesh is built
@@ -34,6 +34,8 @@ class GameSession {
     ScriptedInput::DumpHandler onDump;
     /// Hire every staff member whenever the shop scene loads (--hire-staff).
     bool hireStaff = false;
+    /// The player bot plays through Input (instead of a script).
+    bool bot = false;
   };
 
   static void Setup(World& world, Options options);

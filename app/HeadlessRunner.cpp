@@ -13,6 +13,7 @@
 #include "app/GameProcess.h"
 #include "app/GameSession.h"
 #include "app/HeadlessPacer.h"
+#include "app/PacingReport.h"
 #include "content/ShopStateDump.h"
 #include "content/Templates.h"
 #include "goods/GoodsKinds.h"
@@ -102,6 +103,7 @@ int RunHeadless(const CommandLineOptions& options, GameProcess& process, std::op
   GameSession::Options session;
   session.script = std::move(script);
   session.hireStaff = options.hireStaff;
+  session.bot = options.bot;
   session.onDump = [&world, &dumpFailed](const std::string& file) {
     if (!WriteText(file, DumpState(world).dump(2))) {
       Log::Error("could not write the state dump to {}", file);
@@ -115,6 +117,7 @@ int RunHeadless(const CommandLineOptions& options, GameProcess& process, std::op
     return 1;
   }
   const auto* player = world.GetSystem<ScriptedInput>();
+  const PacingReport* pacing = options.pacingReport.empty() ? nullptr : &world.AddSystem<PacingReport>();
   const auto playStart = std::chrono::steady_clock::now();
 
   // Each frame stands for `frame` real seconds: the store's auto-flush clock advances by that much
@@ -142,6 +145,13 @@ int RunHeadless(const CommandLineOptions& options, GameProcess& process, std::op
     std::FILE* to = options.dumpState == "-" ? stderr : stdout;
     std::fprintf(to, "simulated %.1f s in %.3f s of wall-clock time: %.0f simulated seconds per second (set-up %.0f ms)\n",
                  world.Time(), wall, wall > 0 ? world.Time() / wall : 0.0, setup * 1000.0);
+  }
+  if (pacing != nullptr) {
+    std::string error;
+    if (!pacing->Write(options.pacingReport, error)) {
+      std::fprintf(stderr, "cornershop: %s\n", error.c_str());
+      return 1;
+    }
   }
   if (options.summary) std::fputs(SummaryText(DumpState(world)).c_str(), stdout);
   if (!options.dumpState.empty()) {

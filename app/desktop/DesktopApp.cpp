@@ -301,7 +301,8 @@ int RunDesktopGame(const CommandLineOptions& o) {
   GameSession::Options session;
   session.graphics = true;
   session.hireStaff = o.hireStaff;
-  session.firstScene = std::string(play ? TitleScene::kName : BackYardScene::kName);
+  session.bot = o.bot;
+  session.firstScene = std::string(play && !o.bot ? TitleScene::kName : BackYardScene::kName);
   std::optional<InputScript> script;
   if (!o.script.empty()) {
     try {
