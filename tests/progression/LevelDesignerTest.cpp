@@ -160,12 +160,19 @@ LevelDesigner LoadText(const std::string& text) {
 
 using LevelDesignerAssetTest = test::ProgressionTest;
 
-TEST_F(LevelDesignerAssetTest, ShippedTableHoldsTheFreshValuesWithTheTruckCappedAtThree) {
+TEST_F(LevelDesignerAssetTest, ShippedTableHoldsTheFreshValuesWithTheTruckCappedAtThreeAndThePacingPrices) {
   const LevelDesigner& table = LevelDesigner::Instance();
   EXPECT_EQ(&table, &LevelDesigner::Instance());
   EXPECT_EQ(table.levelMaxTruck, 3);
   LevelDesigner expected;
   expected.levelMaxTruck = 3;
+  // The price factors tuned to the game's pacing targets (docs/pacing.md).
+  expected.levelPriceMultipleBackWork2 = 200;
+  expected.levelPriceMultipleBackWork3 = 900;
+  expected.levelPriceMultipleFront2 = 120;
+  expected.levelPriceMultipleTruck = 480;
+  expected.levelPriceMultipleStock = 110;
+  expected.levelPriceMultipleCustomerPrice = 140;
   const auto fields = [](const LevelDesigner& t) {
     return std::vector<double>{double(t.levelMaxBack),
                                double(t.levelMaxBackSpeed),
@@ -208,7 +215,7 @@ TEST_F(LevelDesignerAssetTest, AnInstalledTableReplacesTheAsset) {
   LevelDesigner::SetInstance(custom);
   EXPECT_EQ(LevelDesigner::Instance().GetBuffPrice(0, Type::BoxStockCount), 7);
   LevelDesigner::SetInstance(nullptr);
-  EXPECT_EQ(LevelDesigner::Instance().GetBuffPrice(0, Type::BoxStockCount), 200);
+  EXPECT_EQ(LevelDesigner::Instance().GetBuffPrice(0, Type::BoxStockCount), 110);
 }
 
 struct BadAsset {

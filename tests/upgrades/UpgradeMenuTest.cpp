@@ -206,7 +206,7 @@ TEST_F(MenuTest, HiringAtLevelMinusOneTakesTheLevelZeroPriceAndShowsTheLevelUpFa
   EXPECT_EQ(staff.price->text, "400");
   EXPECT_TRUE(staff.levelUpCover->ActiveSelf()) << "350 < 400";
   EXPECT_FALSE(staff.levelUp->interactable);
-  EXPECT_TRUE(truck.levelUpCover->ActiveSelf()) << "every button follows the money: 350 < 1500";
+  EXPECT_TRUE(truck.levelUpCover->ActiveSelf()) << "every button follows the money: 350 < the truck's price";
   EXPECT_FALSE(Badge(menu->exclamationWorker));
   EXPECT_FALSE(Badge(menu->exclamationsAny[0]));
 }
@@ -231,7 +231,7 @@ TEST_F(MenuTest, BadgesFollowTheMoneyPerPage) {
   StartProcess();
   MakeMenu();
   Offer& staff = AddOffer("Staff", -1, Type::BackWork1, *worker);   // 100
-  Offer& truck = AddOffer("Truck", 0, Type::Truck, *market);       // 1500
+  Offer& truck = AddOffer("Truck", 0, Type::Truck, *market);       // 480
   Offer& stock = AddOffer("Stock", 0, Type::BoxStockCount, *market);  // 200
   StartMenu();
   const auto badges = [&] {
