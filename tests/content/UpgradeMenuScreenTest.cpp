@@ -17,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progression/DataStore.h"
+#include "progression/LevelDesigner.h"
 #include "progression/LevelValue.h"
 #include "upgrades/LevelUpButton.h"
 #include "upgrades/UpgradeMenu.h"
@@ -111,7 +112,7 @@ TEST_P(UpgradeMenuScreenTest, OpenChoosePagesBuyAndCloseWithThePointer) {
   ExpectTappable(stock.view.normalButton->GetNode());
   Tap(stock.view.normalButton->GetNode());
   EXPECT_EQ(stock.Level()->Value(), 1);
-  EXPECT_EQ(Money().Value(), 700);
+  EXPECT_EQ(Money().Value(), 900 - LevelDesigner::Instance().GetBuffPrice(0, LevelDesigner::ObjectType::BoxStockCount));
   EXPECT_EQ(stock.view.statesValue->text, "8");
   EXPECT_EQ(menu->levelUpButtonsWorker[1]->Level()->Value(), -1) << "the covered page took no tap";
 

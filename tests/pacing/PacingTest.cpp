@@ -1,5 +1,5 @@
 // The early pacing of a fresh shop, played by the bot through input alone: the first sale paid
-// into a pile within 90 s, the first staff member hired within 5 min, and no stretch longer than
+// into a pile within 90 s, the tutorial finished within 4 min, the first staff member hired within 5 min, and no stretch longer than
 // 5 min without a purchase over the first 10 minutes. The whole two-hour run (every addition
 // bought) is measured by bench/PacingBench, which is too long for a debug or sanitizer run here.
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ namespace cs {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr double kFirstSale = 90, kFirstHire = 300, kLongestGap = 300;
+constexpr double kFirstSale = 90, kTutorialDone = 240, kFirstHire = 300, kLongestGap = 300;
 constexpr double kRun = 600;
 
 TEST(Pacing, AFreshShopPlayedByTheBotMeetsTheEarlyMilestones) {
@@ -38,6 +38,8 @@ TEST(Pacing, AFreshShopPlayedByTheBotMeetsTheEarlyMilestones) {
     const std::string timeline = report.ToJson()["timeline"].dump();
     ASSERT_TRUE(m.firstSale.has_value()) << timeline;
     EXPECT_LE(*m.firstSale, kFirstSale);
+    ASSERT_TRUE(m.tutorialDone.has_value()) << timeline;
+    EXPECT_LE(*m.tutorialDone, kTutorialDone);
     ASSERT_TRUE(m.firstHire.has_value()) << timeline;
     EXPECT_LE(*m.firstHire, kFirstHire);
     EXPECT_LE(m.longestGap, kLongestGap) << timeline;
