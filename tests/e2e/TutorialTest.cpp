@@ -8,6 +8,8 @@
 // the HUD rects.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -151,7 +153,8 @@ class TutorialE2E : public ::testing::Test {
  protected:
   TutorialE2E() {
     folder = std::filesystem::temp_directory_path() /
-             ("cornershop_e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+             ("cornershop_e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+              std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
   }
   ~TutorialE2E() override { std::filesystem::remove_all(folder); }
