@@ -76,10 +76,11 @@ void Plant(World& world, Node& root, const glm::vec3& at) {
   P::Mesh(world, n, "Crown", MeshKind::Sphere, {0.08f, 1.2f, -0.05f}, {0.5f, 0.5f, 0.5f}, kLeavesLight);
 }
 
-/// The sign over a shelf: a board on two strings with the kind's goods drawn on it.
+/// The sign at a shelf: a board on two strings with the kind's goods drawn on it.
 void Sign(World& world, Node& shelf, int kind) {
   Node& n = world.NewNode("GoodsSign", &shelf);
-  n.SetLocalPosition({0, D::kSignHeight, 0});
+  n.SetLocalPosition(D::kSignAt);
+  n.SetLocalScale(glm::vec3(D::kSignScale));
   P::Mesh(world, n, "Board", MeshKind::RoundedBox, {0, 0, 0}, {1.2f, 0.6f, 0.08f}, kBoard).cornerRadius = 0.06f;
   P::Mesh(world, n, "Edge", MeshKind::Box, {0, -0.27f, 0}, {1.22f, 0.08f, 0.1f}, kBoardEdge);
   P::Mesh(world, n, "StringW", MeshKind::Box, {-0.45f, 0.6f, 0}, {0.02f, 0.6f, 0.02f}, kString);

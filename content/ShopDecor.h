@@ -1,5 +1,5 @@
 // ShopDecor: what dresses the shop without taking part in the game: the floor's tiles, the joints
-// of the yard's concrete, windows in the side walls, potted plants and the goods signs hung over
+// of the yard's concrete, windows in the side walls, potted plants and the goods signs hung at
 // the shelves. Nothing here collides or carves the navigation mesh (the numbers are in
 // ShopLayout::Decor); each sign hangs under its shelf's node, so it shows with the shelf.
 #pragma once

@@ -60,8 +60,10 @@ struct ShopLayout {
     static constexpr float kWindowWidth = 2.6f;
     /// Potted plants against the walls, in corners no walkway passes.
     static constexpr glm::vec3 kPlants[] = {{9.3f, 0.0f, -21.3f}, {-9.4f, 0.0f, -2.6f}, {-9.4f, 0.0f, -16.5f}};
-    /// Hanging signs over the shelves, one per goods kind, showing its goods.
-    static constexpr float kSignHeight = 3.2f;
+    /// The goods sign hung at each shelf's west end (from the shelf's node), clear of its count
+    /// label above the middle, and its size as a share of the full board.
+    static constexpr glm::vec3 kSignAt{-1.15f, 2.1f, 0.35f};
+    static constexpr float kSignScale = 0.75f;
   };
 
   /// The back-yard stock boxes, one per goods kind.
