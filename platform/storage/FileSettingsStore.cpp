@@ -441,42 +441,44 @@ void FileSettingsStore::DeleteAll() { _values.DeleteAll(); }
 bool FileSettingsStore::Flush() {
   if (!HasUnflushedChanges()) return true;
   std::string error;
-  if (!WriteDurably(error)) {
+  const WriteFailure failure = WriteDurably(error);
+  if (failure != WriteFailure::None) {
     _lastFlushFailed = true;
-    if (!_failureWarned) {
+    const auto kind = static_cast<unsigned>(failure);
+    if ((_warnedFailures & kind) == 0) {
       Log::Warn("Settings: could not save to {}: {}; keeping the values in memory and retrying",
                    _folder.string(), error);
-      _failureWarned = true;
+      _warnedFailures |= kind;
     }
     return false;
   }
-  if (_failureWarned) Log::Info("Settings: saving to {} works again", _folder.string());
+  if (_warnedFailures != 0) Log::Info("Settings: saving to {} works again", _folder.string());
   _values.Flush();
   _rewritePending = false;
   _lastFlushFailed = false;
-  _failureWarned = false;
+  _warnedFailures = 0;
   _sinceAutoFlush = 0.0;
   return true;
 }
 
-bool FileSettingsStore::WriteDurably(std::string& error) {
+FileSettingsStore::WriteFailure FileSettingsStore::WriteDurably(std::string& error) {
   std::error_code ec;
   fs::create_directories(_folder, ec);
   if (ec) {
     error = fmt::format("cannot create the folder: {}", ec.message());
-    return false;
+    return WriteFailure::CreateFolder;
   }
   if (_corruptMainPending) {
     if (!MoveAsideCorruptMain()) {
       error = fmt::format("the damaged {} could not be moved aside", _mainPath.string());
-      return false;
+      return WriteFailure::MoveAside;
     }
     _corruptMainPending = false;
   }
 
   if (!WriteFileSynced(_tmpPath, Serialize(_values.Values()), error)) {
     ::unlink(_tmpPath.c_str());
-    return false;
+    return WriteFailure::WriteTemporary;
   }
   // Until the rename below is durable, the old save must survive under another name. When there
   // is no main file, an existing backup is the save we loaded and it stays until then as well.
@@ -490,11 +492,11 @@ bool FileSettingsStore::WriteDurably(std::string& error) {
   if (::rename(_tmpPath.c_str(), _mainPath.c_str()) != 0) {
     error = fmt::format("cannot rename {} to {}: {}", _tmpPath.string(), _mainPath.string(), ErrnoText(errno));
     ::unlink(_tmpPath.c_str());
-    return false;
+    return WriteFailure::Rename;
   }
-  if (!SyncFolder(_folder, error)) return false;
+  if (!SyncFolder(_folder, error)) return WriteFailure::SyncFolder;
   ::unlink(_backupPath.c_str());
-  return true;
+  return WriteFailure::None;
 }
 
 void FileSettingsStore::Tick(double realSeconds) {

@@ -24,9 +24,11 @@
 // `settings.json.corrupt-<UTC timestamp>`, so a value the game resets can still be recovered.
 //
 // Failure. Open never throws for I/O trouble: it warns and starts from what it could load. When
-// the folder cannot be written, Flush returns false, warns once (until a flush succeeds again),
-// keeps the values in memory and leaves the previous save as it was; the next Flush or Tick
-// tries again.
+// the folder cannot be written, Flush returns false, keeps the values in memory and leaves the
+// previous save as it was; the next Flush or Tick tries again. It warns once per kind of failure
+// (the folder cannot be created, the damaged file cannot be moved aside, the temporary file cannot
+// be written, the rename fails, the folder cannot be synced) until a flush succeeds again: the
+// same trouble on every retry says nothing new, a different one does.
 //
 // Timing. Tick(realSeconds) is meant to be called once a frame with unscaled real time; every
 // kAutoFlushSeconds of it, pending changes are flushed (so a failing folder is retried at that
@@ -89,8 +91,18 @@ class FileSettingsStore final : public SettingsStore {
   void DropLeftoverBackup();
   /// Renames a damaged `settings.json` out of the way; false when that failed.
   bool MoveAsideCorruptMain();
+  /// What a failed write could not do; each kind is warned about once until a write works.
+  enum class WriteFailure : unsigned {
+    None = 0,
+    CreateFolder = 1,
+    MoveAside = 2,
+    WriteTemporary = 4,
+    Rename = 8,
+    SyncFolder = 16,
+  };
+
   /// Writes, syncs and swaps in the new file; on failure `error` says what went wrong.
-  bool WriteDurably(std::string& error);
+  WriteFailure WriteDurably(std::string& error);
 
   std::filesystem::path _folder;
   std::filesystem::path _mainPath;
@@ -103,7 +115,8 @@ class FileSettingsStore final : public SettingsStore {
   std::string _keptCopy;
   double _sinceAutoFlush = 0.0;
   bool _lastFlushFailed = false;
-  bool _failureWarned = false;
+  // The WriteFailure kinds warned about since the last successful write.
+  unsigned _warnedFailures = 0;
   // Loaded from the backup: the main file must be written again even if nothing changes.
   bool _rewritePending = false;
   // A damaged main file that could not be renamed yet: no flush may replace it until it is.

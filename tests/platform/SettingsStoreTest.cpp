@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/SettingsStoreTestFolder.h"
+#include "platform/log/LogCapture.h"
 #include "platform/storage/FileSettingsStore.h"
 #include "platform/storage/MemorySettingsStore.h"
 
@@ -253,6 +254,50 @@ TEST(FileSettingsStoreTest, TickFlushesAfterFiveSecondsOfRealTime) {
   store->Tick(0.2);
   EXPECT_FALSE(store->HasUnflushedChanges());
   EXPECT_EQ(FileSettingsStore::Open(folder.Path())->GetInt("coins"), 7);
+}
+
+TEST(FileSettingsStoreTest, WarnsOncePerKindOfFailureUntilASaveWorks) {
+  namespace fs = std::filesystem;
+  // What stands in the way of the next write: nothing, a folder where the temporary file goes, a
+  // folder where the main file goes (the rename fails), a file where the save folder goes.
+  enum class Block { None, TemporaryFile, Rename, Folder };
+  struct Step {
+    const char* name;
+    Block block;
+    bool warns;
+  };
+  const Step steps[] = {
+      {"temporary file blocked", Block::TemporaryFile, true},
+      {"temporary file blocked again", Block::TemporaryFile, false},
+      {"rename blocked", Block::Rename, true},
+      {"rename blocked again", Block::Rename, false},
+      {"temporary file blocked after the rename", Block::TemporaryFile, false},
+      {"folder in the way", Block::Folder, true},
+      {"saving works", Block::None, false},
+      {"temporary file blocked after a good save", Block::TemporaryFile, true},
+      {"saving works again", Block::None, false},
+      {"rename blocked after a good save", Block::Rename, true},
+  };
+  SettingsStoreTestFolder root;
+  const fs::path folder = root / "saves";
+  auto store = FileSettingsStore::Open(folder);
+  int coins = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    fs::remove_all(folder);
+    if (step.block == Block::Folder) {
+      test::WriteBytes(folder, "a file where the save folder goes");
+    } else {
+      fs::create_directories(folder);
+      if (step.block == Block::TemporaryFile) fs::create_directories(folder / "settings.json.tmp" / "keep");
+      if (step.block == Block::Rename) fs::create_directories(folder / "settings.json" / "keep");
+    }
+    store->SetInt("coins", ++coins);
+    LogCapture log;
+    EXPECT_EQ(store->Flush(), step.block == Block::None);
+    EXPECT_EQ(log.Count(spdlog::level::warn), step.warns ? 1u : 0u);
+  }
+  fs::remove_all(folder);
 }
 
 TEST(FileSettingsStoreTest, ClosingSavesPendingChanges) {
