@@ -8,6 +8,7 @@
 #include "app/CommandLineHelpText.h"
 #include "app/HeadlessRunner.h"
 #include "content/ShopVersion.h"
+#include "platform/json/JsonText.h"
 
 namespace cs {
 
@@ -26,6 +27,9 @@ bool ParseWhole(const std::string& text, long long& out) {
   auto [ptr, ec] = std::from_chars(begin, end, out);
   return ec == std::errc() && ptr == end;
 }
+
+/// An argument as an error message quotes it: cut short and escaped, since it may be anything.
+std::string Quote(const std::string& arg) { return JsonText::Excerpt(arg); }
 
 /// The frames a run of `seconds` game seconds takes at `scale` game seconds per 1/60 s frame.
 double FramesFor(double seconds, float scale, float frameStep) {
@@ -61,7 +65,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       double d = 0;
       if (!value(v)) return fail("--seconds needs a number of game seconds");
       if (!ParseNumber(v, d) || d < 0 || d > kMaxSeconds) {
-        return fail(fmt::format("--seconds: \"{}\" is not a number of seconds from 0 to {:g}", v, kMaxSeconds));
+        return fail(fmt::format("--seconds: {} is not a number of seconds from 0 to {:g}", Quote(v), kMaxSeconds));
       }
       o.seconds = d;
     } else if (a == "--time-scale") {
@@ -76,7 +80,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       // Checked as the float the world uses: 1e-46 is a positive double but 0 as a float.
       const float f = ParseNumber(v, d) ? static_cast<float>(d) : 0.0f;
       if (!ParseNumber(v, d) || !(f >= kMinTimeScale && f <= kMaxTimeScale)) {
-        return fail(fmt::format("--time-scale: \"{}\" is not max or a number from {:g} to {:g}", v, kMinTimeScale,
+        return fail(fmt::format("--time-scale: {} is not max or a number from {:g} to {:g}", Quote(v), kMinTimeScale,
                                 kMaxTimeScale));
       }
       o.timeScale = f;
@@ -103,7 +107,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       const double high = a == "--at" ? kMaxSeconds : kMaxBenchSeconds;
       double d = 0;
       if (!ParseNumber(v, d) || d < 0 || d > high) {
-        return fail(fmt::format("{}: \"{}\" is not a number of seconds from 0 to {:g}", a, v, high));
+        return fail(fmt::format("{}: {} is not a number of seconds from 0 to {:g}", a, Quote(v), high));
       }
       if (a == "--at") {
         o.screenshotAt = d;
@@ -125,11 +129,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       long long n = 0;
       if (!value(v)) return fail(fmt::format("{} needs a whole number from {} to {}", a, r.low, r.high));
       if (!ParseWhole(v, n) || n < r.low || n > r.high) {
-        return fail(fmt::format("{}: \"{}\" is not a whole number from {} to {} ({})", a, v, r.low, r.high, r.what));
+        return fail(fmt::format("{}: {} is not a whole number from {} to {} ({})", a, Quote(v), r.low, r.high, r.what));
       }
       *r.out = static_cast<int>(n);
     } else {
-      return fail(fmt::format("unknown option \"{}\"", a));
+      return fail(fmt::format("unknown option {}", Quote(a)));
     }
   }
   if (atGiven && o.screenshot.empty()) return fail("--at needs --screenshot");

@@ -58,6 +58,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadNumber{"ColorCheckPastInt", {"--color-check", "4294967296"}, "--color-check"}),
     [](const ::testing::TestParamInfo<BadNumber>& info) { return std::string(info.param.name); });
 
+TEST(CommandLine, MessagesQuoteAHugeArgumentCutShort) {
+  const std::string huge = "9" + std::string(1 << 20, 'x');
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"unknown option", {huge}},
+      {"seconds", {"--headless", "--seconds", huge}},
+      {"time scale", {"--headless", "--time-scale", huge}},
+      {"screenshot time", {"--screenshot", "a.png", "--at", huge}},
+      {"whole number", {"--width", huge}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ParseResult r = ParseCommandLine(c.args);
+    ASSERT_FALSE(r.options);
+    EXPECT_LT(r.error.size(), 200u) << r.error.substr(0, 200);
+    EXPECT_NE(r.error.find("\"9xxx"), std::string::npos) << r.error.substr(0, 200);
+    EXPECT_NE(r.error.find("..."), std::string::npos) << r.error.substr(0, 200);
+  }
+}
+
 TEST(CommandLine, AcceptsTheEdgesOfEveryRange) {
   const ParseResult r = ParseCommandLine({"--headless", "--seconds", "1000000", "--time-scale", "1000"});
   ASSERT_TRUE(r.options) << r.error;
