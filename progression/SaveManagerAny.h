@@ -48,7 +48,14 @@ T SaveManager::LoadAny(std::string_view id, T defaultValue) {
 template <class T>
 void SaveManager::SaveAny(std::string_view id, const T& value) {
   SettingsStore& store = Settings::Store();
-  store.SetString(id, nlohmann::json(value).dump());
+  // A type that writes its own compact JSON in place (the same text as the library's dump) saves
+  // without allocating, which matters for the values saved every frame.
+  if constexpr (requires { CompactJson(value).View(); }) {
+    const auto text = CompactJson(value);
+    store.SetString(id, text.View());
+  } else {
+    store.SetString(id, nlohmann::json(value).dump());
+  }
   // A failed flush keeps the values in memory and the previous save intact; the store retries
   // on its next flush, so there is nothing better to do here.
   (void)store.Flush();

@@ -3,6 +3,8 @@
 #include "platform/context/ProcessContext.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -53,6 +55,25 @@ void from_json(const nlohmann::json& j, RandomState& state) {
     throw nlohmann::json::type_error::create(302, std::string("random state: expected an object, found ") + j.type_name(), &j);
   }
   state = {ReadWord(j, "s0"), ReadWord(j, "s1"), ReadWord(j, "s2"), ReadWord(j, "s3")};
+}
+
+RandomStateJson CompactJson(const RandomState& state) {
+  RandomStateJson text;
+  char* out = text._bytes;
+  char* const end = text._bytes + RandomStateJson::kCapacity;
+  const auto put = [&out](std::string_view part) {
+    std::memcpy(out, part.data(), part.size());
+    out += part.size();
+  };
+  const std::int32_t words[] = {state.s0, state.s1, state.s2, state.s3};
+  constexpr std::string_view kNames[] = {"{\"s0\":", ",\"s1\":", ",\"s2\":", ",\"s3\":"};
+  for (int i = 0; i < 4; ++i) {
+    put(kNames[i]);
+    out = std::to_chars(out, end, words[i]).ptr;
+  }
+  put("}");
+  text._size = static_cast<std::size_t>(out - text._bytes);
+  return text;
 }
 
 RandomState GlobalRandom::State() { return CurrentState(); }

@@ -22,7 +22,9 @@
 // State lives in static storage for now; main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -41,6 +43,22 @@ void to_json(nlohmann::json& j, const RandomState& state);
 /// Reads the same object. Throws nlohmann::json::exception when it is not an object, or a member
 /// is missing, not an integer, or outside the signed 32-bit range; other members are ignored.
 void from_json(const nlohmann::json& j, RandomState& state);
+
+/// The text to_json gives once dumped, {"s0":…,"s1":…,"s2":…,"s3":…} with no spaces, held in place
+/// so that saving a state after every draw allocates nothing.
+class RandomStateJson {
+ public:
+  /// Longest text: four words of -2147483648.
+  static constexpr std::size_t kCapacity = 72;
+  std::string_view View() const { return {_bytes, _size}; }
+
+ private:
+  friend RandomStateJson CompactJson(const RandomState& state);
+  char _bytes[kCapacity];
+  std::size_t _size = 0;
+};
+
+RandomStateJson CompactJson(const RandomState& state);
 
 class GlobalRandom {
  public:

@@ -62,6 +62,19 @@ void MemorySettingsStore::SetInt(std::string_view key, int value) { Set<int>(key
 void MemorySettingsStore::SetFloat(std::string_view key, float value) { Set<float>(key, value); }
 
 void MemorySettingsStore::SetString(std::string_view key, std::string_view value) {
+  // In place when the key already holds a string: the entry keeps its buffer, so re-saving a
+  // value of the same length or shorter allocates nothing.
+  auto it = _values.find(key);
+  if (it != _values.end()) {
+    if (std::string* held = std::get_if<std::string>(&it->second)) {
+      ++_writeCount;
+      if (*held != value) {
+        held->assign(value);
+        _unflushed = true;
+      }
+      return;
+    }
+  }
   Set<std::string>(key, value);
 }
 

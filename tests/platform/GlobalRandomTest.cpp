@@ -64,6 +64,20 @@ TEST_F(GlobalRandomTest, StateJsonIsCompactAndRoundTrips) {
   EXPECT_EQ(nlohmann::json::parse(j.dump()).get<RandomState>(), state);
 }
 
+// The in-place text is what the save holds, so it must match the library's dump byte for byte.
+TEST_F(GlobalRandomTest, CompactJsonMatchesTheLibraryDump) {
+  std::vector<RandomState> states = {
+      {}, {1, -2, INT32_MAX, INT32_MIN}, {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN}, {-1, 10, -100, 9}};
+  GlobalRandom::InitState(12345);
+  for (int i = 0; i < 200; ++i) {
+    GlobalRandom::NextUInt();
+    states.push_back(GlobalRandom::State());
+  }
+  for (const RandomState& state : states) {
+    EXPECT_EQ(CompactJson(state).View(), nlohmann::json(state).dump());
+  }
+}
+
 TEST_F(GlobalRandomTest, MalformedStateJsonThrows) {
   const std::vector<std::string> bad = {
       R"({"s0":1,"s1":2,"s2":3})",                  // missing member

@@ -69,6 +69,14 @@ TYPED_TEST(SettingsStoreContractTest, AKeyHoldsOneTypeAndOtherTypesReadAsFallbac
   store->SetInt("k", 6);
   EXPECT_EQ(store->GetString("k", "none"), "none");
   EXPECT_EQ(store->GetInt("k"), 6);
+
+  // A string rewritten in place comes back whole, longer or shorter than before.
+  store->SetString("k", "a string past the short-string size");
+  store->SetString("k", "a string past");
+  EXPECT_EQ(store->GetString("k"), "a string past");
+  store->SetString("k", "a string past the short-string size, and longer");
+  EXPECT_EQ(store->GetString("k"), "a string past the short-string size, and longer");
+  EXPECT_EQ(store->TypeOf("k"), SettingsStore::Type::String);
 }
 
 TYPED_TEST(SettingsStoreContractTest, DeleteKeyAndDeleteAll) {
@@ -97,6 +105,8 @@ TYPED_TEST(SettingsStoreContractTest, OnlyRealChangesAreUnflushed) {
       {"negative zero", [](SettingsStore& s) { s.SetFloat("f", -0.0f); }, true},
       {"same string", [](SettingsStore& s) { s.SetString("s", "a"); }, false},
       {"other string", [](SettingsStore& s) { s.SetString("s", "b"); }, true},
+      {"longer string", [](SettingsStore& s) { s.SetString("s", "a string past the short-string size"); }, true},
+      {"string over an int", [](SettingsStore& s) { s.SetString("i", "1"); }, true},
       {"delete absent key", [](SettingsStore& s) { s.DeleteKey("absent"); }, false},
       {"delete key", [](SettingsStore& s) { s.DeleteKey("i"); }, true},
       {"delete all", [](SettingsStore& s) { s.DeleteAll(); }, true},
