@@ -30,6 +30,7 @@
 #include "content/UpgradeMenuScreen.h"
 #include "upgrades/LevelUpButton.h"
 #include "upgrades/UpgradeMenu.h"
+#include "upgrades/WorkerUpgradePresenter.h"
 #include "platform/ui/Button.h"
 #include "stations/Register.h"
 #include "stations/RegisterQueue.h"
@@ -477,6 +478,7 @@ void BackYardScene::Build(World& world, const Options& options) {
   upgrades.staffLinks[UpgradeMenuScreen::Yard2] = &staff.back[0]->GetNode();
   upgrades.staffLinks[UpgradeMenuScreen::Yard3] = &staff.back[1]->GetNode();
   upgrades.staffLinks[UpgradeMenuScreen::Cashier2] = &staff.front[0]->GetNode();
+  upgrades.staffWorkers = {staff.back[0], staff.back[1], staff.back[2], staff.front[0], staff.front[1]};
   upgrades.Build(world, root, values);
 
   Node& managers = world.NewNode("Managers", &root);
@@ -521,6 +523,13 @@ void BackYardScene::Build(World& world, const Options& options) {
   refs.menu = upgrades.menu;
   growth.Build(world, root, values, refs);
   presenter.additiveManager = growth.additiveManager;
+  // The job board opens the menu from the floor: its worker cards show the money of now.
+  if (growth.jobBoard != nullptr) {
+    growth.jobBoard->OnInviteWorker.Add([cards = upgrades.cards] {
+      for (WorkerUpgradePresenter* card : cards)
+        if (card != nullptr) card->UpdateView();
+    });
+  }
 
   // The first minutes: the tutorial and what answers the player's actions.
   ShopGuide::Refs guide;

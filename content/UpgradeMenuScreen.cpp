@@ -12,6 +12,9 @@
 #include "presentation/KeyToAction.h"
 #include "upgrades/LevelUpButton.h"
 #include "upgrades/UpgradeMenu.h"
+#include "upgrades/WorkerUpGradeModel.h"
+#include "upgrades/WorkerUpGradeView.h"
+#include "upgrades/WorkerUpgradePresenter.h"
 
 namespace cs {
 
@@ -40,6 +43,13 @@ constexpr float kTabRowHeight = 120;
 constexpr float kRowHeight = 150;
 constexpr float kRowGap = 14;
 constexpr glm::vec2 kFaceSize{300, 120};
+/// The worker card's speed face, left of the level-up face on a staff offer.
+constexpr glm::vec2 kSpeedFaceSize{250, 120};
+constexpr float kSpeedFaceX = -16.0f - kFaceSize.x - 14.0f;
+constexpr glm::vec4 kSpeed{0.22f, 0.52f, 0.85f, 1};
+/// How far across a row its texts reach: market rows have one face, staff rows two.
+constexpr float kMarketTextRight = 0.66f;
+constexpr float kStaffTextRight = 0.37f;
 
 struct OfferSpec {
   const char* title;
@@ -58,11 +68,11 @@ constexpr OfferSpec kMarketOffers[UpgradeMenuScreen::MarketCount] = {
 };
 
 constexpr OfferSpec kStaffOffers[UpgradeMenuScreen::StaffCount] = {
-    {"Yard worker 1", "Unpacks boxes, fills shelves", LevelValues::BackWorker1Work, Type::BackWork1, false, "Works faster"},
-    {"Yard worker 2", "Unpacks boxes, fills shelves", LevelValues::BackWorker2Work, Type::BackWork2, false, "Works faster"},
-    {"Yard worker 3", "Unpacks boxes, fills shelves", LevelValues::BackWorker3Work, Type::BackWork3, false, "Works faster"},
-    {"Cashier 1", "Serves at the registers", LevelValues::FrontWorker1Work, Type::FrontWork1, false, "Serves faster"},
-    {"Cashier 2", "Serves at the registers", LevelValues::FrontWorker2Work, Type::FrontWork2, false, "Serves faster"},
+    {"Yard worker 1", "Fills shelves", LevelValues::BackWorker1Work, Type::BackWork1, false, nullptr},
+    {"Yard worker 2", "Fills shelves", LevelValues::BackWorker2Work, Type::BackWork2, false, nullptr},
+    {"Yard worker 3", "Fills shelves", LevelValues::BackWorker3Work, Type::BackWork3, false, nullptr},
+    {"Cashier 1", "Serves shoppers", LevelValues::FrontWorker1Work, Type::FrontWork1, false, nullptr},
+    {"Cashier 2", "Serves shoppers", LevelValues::FrontWorker2Work, Type::FrontWork2, false, nullptr},
 };
 
 Image& Badge(World& world, Node& parent) {
@@ -73,8 +83,8 @@ Image& Badge(World& world, Node& parent) {
 
 /// A face of an offer: a coloured button with its label and price, and the grey cover over it.
 Button& Face(World& world, Node& row, const char* name, const char* label, glm::vec4 color, Text*& price,
-             Node*& cover) {
-  Image& image = P::Panel(world, row, name, {1, 0.5f}, {1, 0.5f}, {-16, 0}, kFaceSize, color, "RoundedRect");
+             Node*& cover, float x = -16.0f, glm::vec2 size = kFaceSize) {
+  Image& image = P::Panel(world, row, name, {1, 0.5f}, {1, 0.5f}, {x, 0}, size, color, "RoundedRect");
   auto& button = image.GetNode().AddComponent<Button>();
   Text& caption = P::Label(world, image.GetNode(), "Label", label, 34, kWhite, Text::Alignment::UpperCenter);
   caption.GetNode().GetComponent<RectTransform>()->sizeDelta = {0, -14};
@@ -84,14 +94,14 @@ Button& Face(World& world, Node& row, const char* name, const char* label, glm::
   RectTransform& priceRect = *price->GetNode().GetComponent<RectTransform>();
   priceRect.sizeDelta = {-70, -12};
   priceRect.anchoredPosition = {24, 0};
-  Image& shade = P::Panel(world, image.GetNode(), "Cover", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kFaceSize, kCover,
+  Image& shade = P::Panel(world, image.GetNode(), "Cover", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size, kCover,
                           "RoundedRect");
   shade.raycastTarget = false;
   cover = &shade.GetNode();
   return button;
 }
 
-LevelUpButton& Offer(World& world, Node& page, int index, const OfferSpec& spec, Node* link) {
+LevelUpButton& Offer(World& world, Node& page, int index, const OfferSpec& spec, Node* link, float textRight) {
   const float top = -30.0f - static_cast<float>(index) * (kRowHeight + kRowGap);
   Image& row = P::Panel(world, page, std::string("Offer") + std::to_string(index), {0.5f, 1}, {0.5f, 1}, {0, top},
                         {kPanelSize.x - 40, kRowHeight}, kRow, "RoundedRect");
@@ -101,12 +111,12 @@ LevelUpButton& Offer(World& world, Node& page, int index, const OfferSpec& spec,
 
   Text& title = P::Label(world, n, "Title", spec.title, 46, kInk, Text::Alignment::UpperLeft);
   RectTransform& titleRect = *title.GetNode().GetComponent<RectTransform>();
-  titleRect.anchorMax = {0.66f, 1};
+  titleRect.anchorMax = {textRight, 1};
   titleRect.sizeDelta = {-28, -22};
   titleRect.anchoredPosition = {14, 0};
   Text& caption = P::Label(world, n, "Caption", spec.caption, 32, kMuted, Text::Alignment::LowerLeft);
   RectTransform& captionRect = *caption.GetNode().GetComponent<RectTransform>();
-  captionRect.anchorMax = {0.66f, 1};
+  captionRect.anchorMax = {textRight, 1};
   captionRect.sizeDelta = {-28, -28};
   captionRect.anchoredPosition = {14, 0};
   if (spec.figure) {
@@ -119,7 +129,7 @@ LevelUpButton& Offer(World& world, Node& page, int index, const OfferSpec& spec,
     offer.view.additionalValue =
         &P::Label(world, n, "Next", spec.extra, 32, {0.20f, 0.58f, 0.28f, 1}, Text::Alignment::UpperRight);
     RectTransform& r = *offer.view.additionalValue->GetNode().GetComponent<RectTransform>();
-    r.anchorMax = {0.66f, 1};
+    r.anchorMax = {textRight, 1};
     r.sizeDelta = {-16, -30};
   }
 
@@ -137,6 +147,29 @@ LevelUpButton& Offer(World& world, Node& page, int index, const OfferSpec& spec,
   offer.model.myObjectType = spec.type;
   offer.model.linkObject = link;
   return offer;
+}
+
+/// The worker card of a staff offer: the speed face with its price and cover, and its MAX cover.
+/// The offer itself sells the hire and the work levels, so the card has no faces of its own for
+/// them; the speed face shows once the staff member is hired.
+WorkerUpgradePresenter& Card(World& world, Node& row, Worker& worker, Type type) {
+  Node& n = P::Rect(world, row, "WorkerCard", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}).GetNode();
+  n.GetComponent<RectTransform>()->Stretch();
+  auto& model = n.AddComponent<WorkerUpGradeModel>();
+  model.targetWorker = &worker;
+  model.myObjectType = type;
+  auto& view = n.AddComponent<WorkerUpGradeView>();
+  view.upGradeB = &Face(world, n, "Speed", "Speed", kSpeed, view.upGradeBPrice, view.upGradeBCover, kSpeedFaceX,
+                        kSpeedFaceSize);
+  Image& end = P::Panel(world, n, "SpeedMax", {1, 0.5f}, {1, 0.5f}, {kSpeedFaceX, 0}, kSpeedFaceSize, kEnd,
+                        "RoundedRect");
+  end.raycastTarget = false;
+  P::Label(world, end.GetNode(), "Label", "FAST", 44, kWhite);
+  view.endCoverB = &end.GetNode();
+  auto& presenter = n.AddComponent<WorkerUpgradePresenter>();
+  presenter.model = &model;
+  presenter.view = &view;
+  return presenter;
 }
 
 Image& Page(World& world, Node& holder, const char* name) {
@@ -216,17 +249,31 @@ void UpgradeMenuScreen::Build(World& world, Node& parent, const LevelValues& val
   menu->workerMenu = &staffPage.GetNode();
 
   for (int i = 0; i < MarketCount; ++i) {
-    LevelUpButton& b = Offer(world, marketPage.GetNode(), i, kMarketOffers[i], nullptr);
+    LevelUpButton& b = Offer(world, marketPage.GetNode(), i, kMarketOffers[i], nullptr, kMarketTextRight);
     b.model.level = values.Get(kMarketOffers[i].level);
     market[static_cast<std::size_t>(i)] = &b;
     menu->levelUpButtonsMarket.push_back(&b);
   }
   for (int i = 0; i < StaffCount; ++i) {
-    LevelUpButton& b = Offer(world, staffPage.GetNode(), i, kStaffOffers[i], staffLinks[static_cast<std::size_t>(i)]);
+    const auto at = static_cast<std::size_t>(i);
+    LevelUpButton& b = Offer(world, staffPage.GetNode(), i, kStaffOffers[i], staffLinks[at], kStaffTextRight);
     b.model.level = values.Get(kStaffOffers[i].level);
-    staff[static_cast<std::size_t>(i)] = &b;
+    staff[at] = &b;
     menu->levelUpButtonsWorker.push_back(&b);
+    if (staffWorkers[at] != nullptr) {
+      cards[at] = &Card(world, b.GetNode(), *staffWorkers[at], kStaffOffers[i].type);
+      cards[at]->Init(nullptr);
+    }
   }
+  // A card refreshes on its levels only; opening the menu or its staff page shows the money of now.
+  std::array<Weak<WorkerUpgradePresenter>, StaffCount> shown{};
+  for (std::size_t i = 0; i < cards.size(); ++i) shown[i] = Weak<WorkerUpgradePresenter>(cards[i]);
+  const auto refreshCards = [shown] {
+    for (const Weak<WorkerUpgradePresenter>& card : shown)
+      if (card) card->UpdateView();
+  };
+  openButton->onClick.Add(refreshCards);
+  menu->workerTab->onClick.Add(refreshCards);
   // Offers hidden by their link node leave no gap in the column.
   auto& column = staffPage.GetNode().AddComponent<StackedRows>();
   column.top = 30.0f;

@@ -10,7 +10,9 @@
 //   a page            a column of offers, one per level-up button: the title, a line of what it
 //                     does (with the current figure where one says something), and on the right
 //                     the hire face, the level-up face (each with its price, covered grey while
-//                     the money is short) or the MAX cover.
+//                     the money is short) or the MAX cover. A staff offer also holds its staff
+//                     member's worker card: once hired, a "Speed" face left of the level-up face
+//                     sells the walking-speed level (covered while short, MAX at the end).
 // The market page sells the truck, the stock boxes' capacity, the shopper count and the prices;
 // the staff page the five staff members' work levels (the back-yard staff and the cashiers).
 // An offer whose `linkObject` is given is shown only while that node is active; the staff column
@@ -25,6 +27,8 @@ class LevelUpButton;
 class LevelValues;
 class Node;
 class UpgradeMenu;
+class Worker;
+class WorkerUpgradePresenter;
 class World;
 
 class UpgradeMenuScreen {
@@ -36,12 +40,16 @@ class UpgradeMenuScreen {
 
   /// Nodes an offer is linked to (shown only while active); nullptr: always shown.
   std::array<Node*, StaffCount> staffLinks{};
+  /// The staff member each staff offer's worker card upgrades; nullptr: no card.
+  std::array<Worker*, StaffCount> staffWorkers{};
 
   UpgradeMenu* menu = nullptr;
   Node* panel = nullptr;
   Button* openButton = nullptr;
   std::array<LevelUpButton*, MarketCount> market{};
   std::array<LevelUpButton*, StaffCount> staff{};
+  /// The worker cards (nullptr where no staff member was given).
+  std::array<WorkerUpgradePresenter*, StaffCount> cards{};
 
   /// Builds the menu under `parent` (a built tree) for the scene's level values.
   void Build(World& world, Node& parent, const LevelValues& values);

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "characters/Player.h"
@@ -21,6 +22,10 @@
 #include "progression/LevelValue.h"
 #include "upgrades/LevelUpButton.h"
 #include "upgrades/UpgradeMenu.h"
+#include "upgrades/WorkerUpGradeModel.h"
+#include "upgrades/WorkerUpGradeView.h"
+#include "characters/Worker.h"
+#include "progression/LevelDesigner.h"
 
 namespace cs {
 namespace {
@@ -125,6 +130,53 @@ TEST_P(UpgradeMenuScreenTest, OpenChoosePagesBuyAndCloseWithThePointer) {
   Tap(menu->disableButton->GetNode());
   EXPECT_FALSE(menu->IsOpen());
   EXPECT_TRUE(open.ActiveSelf());
+}
+
+TEST_P(UpgradeMenuScreenTest, AHiredStaffMembersCardSellsItsSpeedLevelForExactlyThePrice) {
+  LevelUpButton& yard = *menu->levelUpButtonsWorker.front();
+  std::vector<WorkerUpGradeView*> views;
+  world.FindComponents(views, true);
+  WorkerUpGradeView* card = nullptr;
+  for (WorkerUpGradeView* v : views) {
+    const auto* model = v->GetNode().GetComponent<WorkerUpGradeModel>();
+    if (model != nullptr && model->LevelWork() == yard.Level()) card = v;
+  }
+  ASSERT_NE(card, nullptr) << "the first yard worker's offer holds its worker card";
+  ASSERT_NE(card->UpgradeButtonB(), nullptr);
+  const Node& speed = card->UpgradeButtonB()->GetNode();
+  LevelValue& speedLevel = *card->GetNode().GetComponent<WorkerUpGradeModel>()->LevelSpeed();
+
+  Money().SetValue(1000);  // the fixture's grant
+  Tap(menu->enableButton->GetNode());
+  ASSERT_TRUE(menu->IsOpen());
+  EXPECT_FALSE(speed.ActiveInHierarchy()) << "not hired: only the hire face";
+  Tap(yard.view.emptyButton->GetNode());
+  ASSERT_EQ(yard.Level()->Value(), 0);
+  ASSERT_TRUE(speed.ActiveInHierarchy()) << "hired: the speed face shows";
+  ExpectTappable(speed);
+  EXPECT_FALSE(card->upGradeBCover->ActiveSelf());
+
+  const LevelDesigner& table = LevelDesigner::Instance();
+  for (int bought = 0; bought < 2; ++bought) {
+    const int level = speedLevel.Value();
+    const int price = table.GetBuffPrice(level, LevelDesigner::ObjectType::BackWork1);
+    const int before = Money().Value();
+    EXPECT_EQ(card->upGradeBPrice->text, std::to_string(price));
+    Tap(speed);
+    EXPECT_EQ(speedLevel.Value(), level + 1);
+    EXPECT_EQ(Money().Value(), before - price);
+  }
+  EXPECT_EQ(yard.Level()->Value(), 0) << "the speed face leaves the work level alone";
+
+  // Short of money: covered once the menu is opened again, and a tap buys nothing.
+  Money().SetValue(1);
+  Tap(menu->disableButton->GetNode());
+  Tap(menu->enableButton->GetNode());
+  EXPECT_TRUE(card->upGradeBCover->ActiveSelf());
+  const int level = speedLevel.Value();
+  Tap(speed);
+  EXPECT_EQ(speedLevel.Value(), level);
+  EXPECT_EQ(Money().Value(), 1);
 }
 
 TEST_P(UpgradeMenuScreenTest, AStationGameClosesTheMenuAndHidesItsButtonUntilItEnds) {
