@@ -28,6 +28,7 @@
 #include "content/ShopStaff.h"
 #include "characters/AIWorker.h"
 #include "content/UpgradeMenuScreen.h"
+#include "upgrades/JobBoard.h"
 #include "upgrades/LevelUpButton.h"
 #include "upgrades/UpgradeMenu.h"
 #include "upgrades/WorkerUpgradePresenter.h"

@@ -262,7 +262,6 @@ void UpgradeMenuScreen::Build(World& world, Node& parent, const LevelValues& val
     menu->levelUpButtonsWorker.push_back(&b);
     if (staffWorkers[at] != nullptr) {
       cards[at] = &Card(world, b.GetNode(), *staffWorkers[at], kStaffOffers[i].type);
-      cards[at]->Init(nullptr);
     }
   }
   // A card refreshes on its levels only; opening the menu or its staff page shows the money of now.

@@ -24,6 +24,9 @@ class WorkerUpgradePresenter : public Component {
   WorkerUpGradeView* view = nullptr;
 
   void Init(Node* addObject);
+  /// A card built with its model and view starts itself once the scene wakes (after the level
+  /// values are bound); a card without them waits for Init.
+  void Awake() override { Init(nullptr); }
   /// Refreshes the card from the model's levels and the current money.
   void UpdateView();
 
