@@ -1,8 +1,12 @@
 #include "content/PurchaseZone.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/SceneParts.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/scene/Node.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -34,10 +38,31 @@ void PurchaseZoneLook::Start() {
   Refresh();
 }
 
+void PurchaseZoneLook::Update() {
+  // A pulse while money flows in: a quick beat of the floor patch and the label, easing back to
+  // rest once the payments stop.
+  const float dt = GetWorld().DeltaTime();
+  _paying = std::max(0.0f, _paying - dt);
+  float target = 1.0f;
+  if (_paying > 0.0f) {
+    _phase += dt * 14.0f;
+    target = 1.0f + 0.07f * (0.5f + 0.5f * std::sin(_phase));
+  } else {
+    _phase = 0.0f;
+  }
+  const float next = _scale + (target - _scale) * std::min(1.0f, dt * 20.0f);
+  if (std::abs(next - _scale) < 1e-5f) return;
+  _scale = next;
+  if (pulseFloor != nullptr) pulseFloor->SetLocalScale({_scale, 1.0f, _scale});
+  if (pulseLabel != nullptr) pulseLabel->SetLocalScale(glm::vec3(_scale));
+}
+
 void PurchaseZoneLook::Refresh() {
   const DataStore* store = DataStore::Instance();
   const int money = store != nullptr && store->currentMoney != nullptr ? store->currentMoney->Value() : 0;
   const int left = needMoney != nullptr ? needMoney->Value() : 0;
+  if (_left >= 0 && left < _left) _paying = kPulseHold;
+  _left = left;
   _affordable = money >= left;
   const glm::vec4 line = _affordable ? kAffordable : kShort;
   for (MeshRenderer* m : marking) {
@@ -91,6 +116,8 @@ AdditiveObject& PurchaseZone::Build(World& world, Node& parent, const Spec& spec
   priceRect.sizeDelta = {-80, -10};
   priceRect.anchoredPosition = {30, 0};
   look.labelBack = &back;
+  look.pulseFloor = &fill.GetNode();
+  look.pulseLabel = &back.GetNode();
   look.price = &price;
 
   auto& addition = n.AddComponent<AdditiveObject>();

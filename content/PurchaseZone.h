@@ -34,15 +34,27 @@ class PurchaseZoneLook : public Component {
   Image* labelBack = nullptr;
   Text* price = nullptr;
 
+  /// The floor patch and the label that pulse while the zone is being paid.
+  Node* pulseFloor = nullptr;
+  Node* pulseLabel = nullptr;
+
   /// The purse covers the remaining price.
   bool IsAffordable() const { return _affordable; }
+  /// True for a moment after each payment into the zone (its marking and label pulse meanwhile).
+  bool IsPulsing() const { return _paying > 0.0f; }
 
   void Start() override;
+  void Update() override;
 
  private:
+  static constexpr float kPulseHold = 0.25f;  ///< seconds a payment keeps the pulse going
   void Refresh();
 
   bool _affordable = false;
+  int _left = -1;
+  float _paying = 0.0f;
+  float _phase = 0.0f;
+  float _scale = 1.0f;
 };
 
 class PurchaseZone {
