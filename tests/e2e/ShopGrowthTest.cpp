@@ -38,6 +38,7 @@
 #include "platform/ui/RectTransform.h"
 #include "progression/DataStore.h"
 #include "progression/LevelValue.h"
+#include "support/PointerSteering.h"
 #include "upgrades/AdditiveManager.h"
 #include "upgrades/AdditiveObject.h"
 #include "upgrades/LevelUpButton.h"
@@ -115,41 +116,9 @@ class ShopGrowthE2E : public ::testing::Test {
   Camera& MainCamera() const { return *Camera::Main(*world); }
   static float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
+  /// Holds the pointer down and steers the player through `waypoints`, releasing at the last.
   bool Drag(const std::vector<glm::vec3>& waypoints, float tolerance = 0.3f) {
-    const glm::vec2 anchor{640, 360};
-    input->QueuePointerDown(anchor);
-    Step();
-    const float pixelsPerMetre = static_cast<float>(input->ScreenSize().x) / 6.0f;
-    for (std::size_t i = 0; i < waypoints.size(); ++i) {
-      const bool last = i + 1 == waypoints.size();
-      const glm::vec3 target = waypoints[i];
-      const bool reached = StepUntil(
-          [&] {
-            const glm::vec3 at = player->GetNode().Position();
-            const float left = Flat(at, target);
-            if (left < (last ? tolerance : 0.8f)) return true;
-            const Node& eye = MainCamera().GetNode();
-            glm::vec3 right = eye.Right(), ahead = eye.Forward();
-            right.y = ahead.y = 0;
-            right = glm::normalize(right);
-            ahead = glm::normalize(ahead);
-            const glm::vec3 d = glm::normalize(glm::vec3(target.x - at.x, 0, target.z - at.z));
-            const float metres = glm::clamp(left, 0.1f, 1.5f);
-            input->QueuePointerMove(anchor + glm::vec2(glm::dot(d, right), glm::dot(d, ahead)) * metres * pixelsPerMetre);
-            return false;
-          },
-          20.0f);
-      if (!reached) {
-        const glm::vec3 at = player->GetNode().Position();
-        ADD_FAILURE() << "steering to (" << target.x << ", " << target.z << ") stopped at (" << at.x << ", " << at.z << ")";
-        input->QueuePointerUp(anchor);
-        Step();
-        return false;
-      }
-    }
-    input->QueuePointerUp(anchor);
-    Step();
-    return true;
+    return test::DragPlayerThrough(*world, *input, *player, waypoints, tolerance, [this] { Step(); });
   }
 
   void Tap(const Node& node) {
