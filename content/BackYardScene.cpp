@@ -363,16 +363,7 @@ Player& BuildPlayer(World& world, Node& root) {
   // The shopkeeper: blue shirt, green apron, red cap, a head taller than the shoppers' average.
   CharacterRig::Look look{kShirt, kTrousers, kSkin, kHair, CharacterRig::Top::Cap, kCap, kApron, 1.08f, 1.0f};
   auto& animator = CharacterRig::Build(world, n, look);
-  auto property = [&](const char* name) {
-    Node& holder = world.NewNode(std::string("Animation") + name, &n);
-    auto& p = holder.AddComponent<AnimationProperty>();
-    p.propertyName = name;
-    p.SetAnimator(&animator);
-    return &p;
-  };
-  player.walkProperty = property("Walk");
-  player.carryProperty = property("Carry");
-  player.modeNumber = property("Mode");
+  CharacterRig::BindProperties(world, n, player, &animator);
 
   Node& carried = world.NewNode("CarryBox", &n);
   carried.SetLocalPosition(L::Player::kCarryBox);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "characters/AnimationProperty.h"
+#include "characters/Human.h"
 #include "platform/animation/Animator.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/scene/Node.h"
@@ -152,6 +154,18 @@ AnimationClip WorkClip() {
 }
 
 }  // namespace
+
+void CharacterRig::BindProperties(World& world, Node& owner, Human& human, Animator* animator) {
+  auto property = [&](const char* name) {
+    auto& p = world.NewNode(std::string("Animation") + name, &owner).AddComponent<AnimationProperty>();
+    p.propertyName = name;
+    if (animator != nullptr) p.SetAnimator(animator);
+    return &p;
+  };
+  human.walkProperty = property("Walk");
+  human.carryProperty = property("Carry");
+  human.modeNumber = property("Mode");
+}
 
 Animator& CharacterRig::Build(World& world, Node& owner, const Look& look) {
   Node& model = world.NewNode("Model", &owner);

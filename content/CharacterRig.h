@@ -21,6 +21,7 @@
 namespace cs {
 
 class Animator;
+class Human;
 class Node;
 class World;
 
@@ -45,6 +46,9 @@ class CharacterRig {
 
   /// Builds the figure under `owner` (its "Model" child) and adds the animator to `owner`.
   static Animator& Build(World& world, Node& owner, const Look& look);
+  /// Gives `human` its "Walk", "Carry" and "Mode" animation properties on children of `owner`,
+  /// driving `animator` (none: each property finds its animator later, as a shopper's avatar does).
+  static void BindProperties(World& world, Node& owner, Human& human, Animator* animator);
 
   /// The clip names and the standstill value of the "Walk" parameter.
   static constexpr const char* kIdle = "Idle";

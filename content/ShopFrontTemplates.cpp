@@ -120,14 +120,7 @@ Node& BuildShopper(World& world) {
   auto& customer = n.AddComponent<Customer>();
   customer.nav = &agent;
   for (const BodyLook& look : kBodies) customer.myAvatars.push_back(&BuildBody(world, n, look));
-  auto property = [&](const char* name) {
-    auto& p = world.NewNode(std::string("Animation") + name, &n).AddComponent<AnimationProperty>();
-    p.propertyName = name;
-    return &p;
-  };
-  customer.walkProperty = property("Walk");
-  customer.carryProperty = property("Carry");
-  customer.modeNumber = property("Mode");
+  CharacterRig::BindProperties(world, n, customer, nullptr);
 
   Node& carried = world.NewNode("CarryBox", &n);
   carried.SetLocalPosition({0, 0.9f, 0.45f});

@@ -63,16 +63,7 @@ AIWorker& BuildMember(World& world, Node& root, const Member& m, const LevelValu
   const CharacterRig::Look look{kUniform, kUniformApron, kSkin, kUniformApron, CharacterRig::Top::Cap,
                                 kUniformApron, kUniformApron, 1.02f, 1.0f};
   auto& animator = CharacterRig::Build(world, n, look);
-  auto property = [&](const char* name) {
-    Node& holder = world.NewNode(std::string("Animation") + name, &n);
-    auto& p = holder.AddComponent<AnimationProperty>();
-    p.propertyName = name;
-    p.SetAnimator(&animator);
-    return &p;
-  };
-  staff.walkProperty = property("Walk");
-  staff.carryProperty = property("Carry");
-  staff.modeNumber = property("Mode");
+  CharacterRig::BindProperties(world, n, staff, &animator);
 
   Node& carried = world.NewNode("CarryBox", &n);
   carried.SetLocalPosition(L::Staff::kCarryBox);
