@@ -31,6 +31,7 @@
 #include "upgrades/JobBoard.h"
 #include "upgrades/LevelUpButton.h"
 #include "upgrades/UpgradeMenu.h"
+#include "upgrades/WorkerUpGradeModel.h"
 #include "upgrades/WorkerUpgradePresenter.h"
 #include "platform/ui/Button.h"
 #include "stations/Register.h"
@@ -498,6 +499,11 @@ void BackYardScene::Build(World& world, const Options& options) {
   sounds.money = values.Get(LevelValues::CurrentMoney);
   sounds.level = values.Get(LevelValues::CurrentLevel);
   sounds.registers = front.registerManager;
+  for (LevelUpButton* b : upgrades.market) sounds.upgrades.push_back(b->Level());
+  for (LevelUpButton* b : upgrades.staff) sounds.upgrades.push_back(b->Level());
+  for (WorkerUpgradePresenter* card : upgrades.cards) {
+    if (card != nullptr && card->model != nullptr) sounds.upgrades.push_back(card->model->LevelSpeed());
+  }
   presenter.uiView = hud.view;
   presenter.upgradeMenu = upgrades.menu;
 
@@ -515,6 +521,7 @@ void BackYardScene::Build(World& world, const Options& options) {
   refs.menu = upgrades.menu;
   growth.Build(world, root, values, refs);
   presenter.additiveManager = growth.additiveManager;
+  sounds.zones.assign(growth.zones.begin(), growth.zones.end());
   // The job board opens the menu from the floor: its worker cards show the money of now.
   if (growth.jobBoard != nullptr) {
     growth.jobBoard->OnInviteWorker.Add([cards = upgrades.cards] {

@@ -1,12 +1,20 @@
-// ShopSounds: the shop's sound cues, played on the world's SoundMixer (when the world has one).
+// ShopSounds: the shop's sound cues and its background tune, played on the world's SoundMixer
+// (when the world has one).
 //
-// Each frame (LateUpdate) it compares what it watches with the frame before:
+// The tune starts with the scene (Start) and stops with it. Each frame (LateUpdate) it compares
+// what it watches with the frame before:
 //   - the player's carried stack grew: the pickup blip;
 //   - a register sold a piece: the sale ding;
-//   - the shop's money rose: coins collected; fell: something was bought (the purchase fanfare);
-//   - the shop's level rose: the level-up tune.
+//   - the shop's money rose (collected from a pile) or fell into a purchase zone: coins;
+//   - a purchase zone was bought, or a staff member hired (a watched level rose from below 0
+//     while its price left the purse): the purchase fanfare;
+//   - an upgrade's level was bought (a watched level rose while the money fell: a level-up
+//     button or a worker card's speed), or the shop's own level rose: the level-up tune.
+// One cue per purchase: a zone or a hire that raises the shopper level with it rings only its
+// fanfare, and its price rings no coins. A level the shop raises by itself (the shopper level
+// follows the others) rings nothing.
 // It only reads the game; nothing changes in play when no mixer is installed (headless runs).
-// The first frame takes the starting values without a sound.
+// The first frame takes the starting values without a sound (restored purchases are silent).
 #pragma once
 #include <vector>
 
@@ -14,6 +22,7 @@
 
 namespace cs {
 
+class AdditiveObject;
 class ItemBox;
 class LevelValue;
 class RegisterManager;
@@ -24,8 +33,14 @@ class ShopSounds final : public Component {
   LevelValue* money = nullptr;
   LevelValue* level = nullptr;
   RegisterManager* registers = nullptr;
+  /// Upgrade levels: a rise from below 0 is a hire, any other rise a level-up.
+  std::vector<LevelValue*> upgrades;
+  /// Purchase zones: bought in play, the fanfare.
+  std::vector<AdditiveObject*> zones;
 
+  void Start() override;
   void LateUpdate() override;
+  void OnDestroy() override;
 
  private:
   bool _seen = false;
@@ -33,6 +48,8 @@ class ShopSounds final : public Component {
   int _money = 0;
   int _level = 0;
   int _sold = 0;
+  std::vector<int> _upgrades;
+  std::vector<bool> _bought;
 };
 
 }  // namespace cs

@@ -16,7 +16,7 @@ class SoundMixer;
 
 class SdlAudioOutput {
  public:
-  static constexpr float kLeadSeconds = 0.06f;
+  static constexpr float kLeadSeconds = 0.08f;
   static constexpr int kChunkFrames = 512;
 
   explicit SdlAudioOutput(SoundMixer& mixer);

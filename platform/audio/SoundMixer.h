@@ -6,12 +6,16 @@
 // mono float at kSampleRate, from the thread that steps the world; with no backend nothing pulls
 // and nothing else changes.
 //
-// Mute: while muted, Play queues nothing and Mix writes silence. The setting is kept in the
+// The background tune: PlayMusic starts a quiet loop (eight bars of a soft chord progression
+// with a bass and a mallet melody, also made from formulas, on the first PlayMusic) that Mix adds
+// under the effects, at most kMusicPeak loud, around and around without a seam; StopMusic ends it.
+//
+// Mute: while muted, Play queues nothing and Mix writes silence (the tune waits where it was). The setting is kept in the
 // settings store under "Muted" (0 or 1): LoadMuteSetting reads it, SetMuted writes it. In play
 // the key M toggles it (checked after the frame's Update, so a key press is seen once).
 //
 // Queued() counts the effects played since the start, per effect: what a test asks about.
-// Nothing in Play, Mix or the frame allocates.
+// Nothing in Play, Mix or the frame allocates (the tune's samples are made before its first Mix).
 #pragma once
 #include <array>
 #include <cstddef>
@@ -30,6 +34,8 @@ class SoundMixer final : public WorldSystem {
   static constexpr int kVoices = 8;
   static constexpr int kEffects = static_cast<int>(SoundEffect::Count);
   static constexpr std::string_view kMuteKey = "Muted";
+  /// The tune's loudest sample: well under the effects, which it sounds beneath.
+  static constexpr float kMusicPeak = 0.09f;
 
   SoundMixer();
 
@@ -37,6 +43,13 @@ class SoundMixer final : public WorldSystem {
   void Play(SoundEffect effect);
   /// Adds the sounding voices into `out` (`frames` mono samples, overwritten), clamped to -1..1.
   void Mix(float* out, std::size_t frames);
+
+  /// Starts the background tune from its beginning (already playing: nothing changes).
+  void PlayMusic();
+  void StopMusic() { _musicOn = false; }
+  bool MusicPlaying() const { return _musicOn; }
+  /// One round of the tune, in samples (0 before the first PlayMusic).
+  std::size_t MusicLength() const { return _music.size(); }
 
   bool Muted() const { return _muted; }
   /// Mutes or unmutes, stops what sounds when muting, and saves the setting.
@@ -63,6 +76,9 @@ class SoundMixer final : public WorldSystem {
   std::array<std::vector<float>, kEffects> _samples;
   std::array<Voice, kVoices> _voices{};
   std::array<int, kEffects> _queued{};
+  std::vector<float> _music;
+  std::size_t _musicAt = 0;
+  bool _musicOn = false;
   unsigned _serial = 0;
   bool _muted = false;
 };

@@ -1,5 +1,6 @@
-// The sound mixer: which effects get queued and heard, voices running out, the mute key and its
-// saved setting. Frames are the world's manual steps; no audio device is involved.
+// The sound mixer: which effects get queued and heard, voices running out, the background tune
+// (seamless, quieter than the effects, silenced by mute), the mute key and its saved setting.
+// Frames are the world's manual steps; no audio device is involved.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,6 +86,76 @@ TEST_F(SoundMixerTest, MutingStopsSoundQueuesNothingAndIsSaved) {
   EXPECT_TRUE(next.Muted());
   next.SetMuted(false);
   EXPECT_EQ(Settings::Store().GetInt(SoundMixer::kMuteKey), 0);
+}
+
+TEST_F(SoundMixerTest, TheTuneGoesRoundWithoutASeamAndStaysUnderTheEffects) {
+  EXPECT_EQ(mixer.MusicLength(), 0u) << "nothing is made before the tune is asked for";
+  mixer.PlayMusic();
+  const std::size_t round = mixer.MusicLength();
+  ASSERT_GT(round, static_cast<std::size_t>(SoundMixer::kSampleRate) * 8) << "a tune, not a jingle";
+  ASSERT_LT(round, static_cast<std::size_t>(SoundMixer::kSampleRate) * 40);
+  // Two rounds and a bit, pulled in chunks that never line up with the round's end.
+  std::vector<float> heard;
+  while (heard.size() < 2 * round + 5000) {
+    const std::vector<float> chunk = Pull(997);
+    heard.insert(heard.end(), chunk.begin(), chunk.end());
+  }
+  float steepest = 0.0f;
+  for (std::size_t i = 1; i < round; ++i) steepest = std::max(steepest, std::abs(heard[i] - heard[i - 1]));
+  EXPECT_LE(std::abs(heard[round] - heard[round - 1]), steepest) << "no click where the round starts again";
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i + round < heard.size(); ++i) differ += heard[i] != heard[i + round] ? 1 : 0;
+  EXPECT_EQ(differ, 0u) << "every round is the same";
+
+  const std::vector<float> first(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(round));
+  EXPECT_GT(Peak(first), 0.5f * SoundMixer::kMusicPeak) << "audible";
+  EXPECT_LE(Peak(first), SoundMixer::kMusicPeak + 1e-6f);
+  std::size_t silent = 0;
+  for (std::size_t i = 0; i < round; i += SoundMixer::kSampleRate / 4) {
+    float window = 0.0f;
+    for (std::size_t j = i; j < std::min(round, i + SoundMixer::kSampleRate / 4); ++j) window = std::max(window, std::abs(first[j]));
+    silent += window < 0.1f * SoundMixer::kMusicPeak ? 1 : 0;
+  }
+  EXPECT_EQ(silent, 0u) << "no quarter second of the round falls silent";
+  for (int e = 0; e < SoundMixer::kEffects; ++e) {
+    SCOPED_TRACE(e);
+    SoundMixer one;
+    one.Play(static_cast<SoundEffect>(e));
+    std::vector<float> out(one.Length(static_cast<SoundEffect>(e)));
+    one.Mix(out.data(), out.size());
+    EXPECT_LT(Peak(first), Peak(out)) << "the tune sounds under every effect";
+  }
+
+  // An effect mixes over the tune; starting the tune again while it plays changes nothing.
+  mixer.Play(SoundEffect::SaleDing);
+  mixer.PlayMusic();
+  EXPECT_GT(Peak(Pull(2000)), SoundMixer::kMusicPeak);
+  mixer.StopMusic();
+  mixer.Play(SoundEffect::Coins);
+  Pull(static_cast<std::size_t>(SoundMixer::kSampleRate));
+  EXPECT_EQ(Peak(Pull(256)), 0.0f) << "stopped, and the effects have ended: silence";
+}
+
+TEST_F(SoundMixerTest, MutingSilencesTheTuneAndUnmutingBringsItBack) {
+  mixer.PlayMusic();
+  Pull(5000);
+  mixer.SetMuted(true);
+  EXPECT_TRUE(mixer.MusicPlaying()) << "the tune waits through the mute";
+  EXPECT_EQ(Peak(Pull(4096)), 0.0f);
+  mixer.SetMuted(false);
+  EXPECT_GT(Peak(Pull(4096)), 0.0f);
+
+  mixer.SetMuted(true);
+  SoundMixer next;
+  next.LoadMuteSetting();
+  next.PlayMusic();
+  EXPECT_EQ(Peak([&] {
+              std::vector<float> out(4096, 99.0f);
+              next.Mix(out.data(), out.size());
+              return out;
+            }()),
+            0.0f)
+      << "a game started muted plays no tune";
 }
 
 TEST_F(SoundMixerTest, TheMKeyTogglesMuteOncePerPress) {
