@@ -58,6 +58,12 @@ void Customer::UpdateRandomAvatar() {
 
 void Customer::RegisterModes() {
   StateMachineMove& m = *stateMachine;
+  // Every mode counts its standing still from zero. Registered first, so it runs before the mode's
+  // own enter. A mode entered from outside (the register assignment's BuyReady) would otherwise
+  // see, in its first stay, the still time of the wait before and count as arrived at once.
+  for (int mode = static_cast<int>(Mode::FirstMove); mode <= static_cast<int>(Mode::Disable); ++mode) {
+    m.AddEvents(mode, [this] { _stillTimer = 0.0f; }, {}, {});
+  }
   m.AddEvents(Mode::FirstMove, {}, [this] {
     if (IsArrived()) ChangeMode(Mode::Looking);
   }, {});

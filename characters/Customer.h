@@ -25,6 +25,8 @@
 // Crowding. Many shoppers walk to the same piece or spot; one that the others keep from getting
 // within arrival distance would wait there for ever. So a shopper that has stood still
 // (below 0.1 m/s) for StuckTime seconds, after the settle time of its mode, counts as arrived.
+// The still time starts afresh with every mode, whoever changes it: the head of the line, sent to
+// its register after a long wait, walks there before it hands anything over.
 //
 // A piece on its way into the box is not taken twice: while it flies, further attempts (the retry,
 // or the manager's AddAnyShelvesItem) do nothing.

@@ -94,7 +94,12 @@ bool Human::IsNavGoal() const {
 }
 
 void Human::SetNav(const glm::vec3& pos) {
-  if (nav != nullptr && nav->IsOnNavMesh()) nav->SetDestination(pos);
+  if (nav == nullptr || !nav->IsOnNavMesh()) return;
+  // Setting out starts the stuck clock: the time spent standing with nothing left to reach (a
+  // shopper waiting in line, a worker at its standby spot) is not time held up on the way.
+  const bool settingOut = !HasUnreachedDestination();
+  nav->SetDestination(pos);
+  if (settingOut && HasUnreachedDestination()) NoteActivity();
 }
 
 void Human::WarpNav(const glm::vec3& pos) {

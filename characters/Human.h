@@ -17,11 +17,13 @@
 // StackItem / ItemPop; whenever its count changes the carrying flag of the animator follows
 // (true while it holds anything), in the same step.
 //
-// Activity: the character notes the game time of its last mode change and of its last move (a
-// move is getting 5 cm away from where it last counted as moving, so jostling on the spot does not
-// count). A character that has a destination it has not reached (HasUnreachedDestination) and
-// has not moved or changed mode for StuckTime seconds IsStuck: the state dump and the soak test
-// read this to find jams.
+// Activity: the character notes the game time of its last mode change, of its last move (a move
+// is getting 5 cm away from where it last counted as moving, so jostling on the spot does not
+// count) and of its setting out (SetNav giving a character that had nothing left to reach a
+// destination it has not reached: time spent waiting before is not time held up). A character
+// that has a destination it has not reached (HasUnreachedDestination) and has not moved, set out
+// or changed mode for StuckTime seconds IsStuck: the state dump and the soak test read this to
+// find jams.
 //
 // Set-up: Awake is Human's own (final). It takes the agent and the state machine of the
 // character's own node when the scene left them unset (adding them if the node has none), as the
@@ -91,7 +93,7 @@ class Human : public Component {
   /// The state machine's current mode id (the machine's dummy id without a machine).
   int CurrentModeId() const;
 
-  /// Game seconds since the character last moved or changed mode.
+  /// Game seconds since the character last moved, set out or changed mode.
   float SecondsSinceActive() const;
   /// The agent walks a path whose end it has not reached (remaining distance 0.5 m or more).
   bool HasUnreachedDestination() const;
@@ -113,7 +115,7 @@ class Human : public Component {
   }
 
   /// Makes `pos` the agent's destination when the agent stands on the navigation mesh; otherwise
-  /// does nothing.
+  /// does nothing. Counts as activity when the character sets out (see Activity above).
   void SetNav(const glm::vec3& pos);
   /// Places the agent (and the character) at the mesh point nearest `pos` at once. When the agent
   /// cannot be placed (disabled, no mesh near) the character's node is moved to `pos` instead and

@@ -419,6 +419,21 @@ TEST_F(HumanScene, ACharacterOnItsWayThatNeitherMovesNorChangesModeForTenSeconds
   EXPECT_FALSE(human.HasUnreachedDestination());
   EXPECT_FALSE(human.IsStuck());
   EXPECT_GT(human.SecondsSinceActive(), 10.0f);
+
+  // Sent on after that long wait, it sets out: the clock starts with the new destination, and
+  // only ten seconds held up on the way make it stuck.
+  human.SetNav({-6, 0, 0});
+  human.Nav()->isStopped = true;
+  EXPECT_TRUE(human.HasUnreachedDestination());
+  EXPECT_FALSE(human.IsStuck());
+  EXPECT_LT(human.SecondsSinceActive(), 0.1f);
+  world.Advance(9.9f, kFrame);
+  EXPECT_FALSE(human.IsStuck());
+  world.Advance(0.2f, kFrame);
+  EXPECT_TRUE(human.IsStuck());
+  // Sent elsewhere while held up on the way is not setting out: it stays stuck.
+  human.SetNav({0, 0, 3});
+  EXPECT_TRUE(human.IsStuck());
 }
 
 }  // namespace

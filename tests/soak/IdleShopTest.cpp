@@ -1,8 +1,7 @@
 // The idle half of the game, measured on a fresh save: all five staff hired, the player standing
 // still (nobody touches the screen), one hour of game time. Checked: income in every 10-minute
-// window, and at the end every goods piece is in one place and the money adds up. Characters
-// stuck on their way (a destination not reached and no move for 10 s) are printed; with
-// IDLE_STRICT=1 they fail the run (see the note at the check).
+// window, no character stuck on its way (a destination not reached and no move for 10 s), and at
+// the end every goods piece is in one place and the money adds up.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -84,15 +83,7 @@ TEST(IdleShop, AnHourOnFreshlyHiredStaffEarnsInEveryWindowWithoutAJam) {
         windowEnd += kWindow;
       }
     }
-    // A jam found by this run and not fixed yet: on a fresh shop (one register, both cashiers
-    // hired) shoppers waiting in the register line stand still short of their place for more
-    // than 10 s, which the stuck rule counts as stuck. Reported with the run's figures; set
-    // IDLE_STRICT=1 to hold the run to it.
-    if (std::getenv("IDLE_STRICT") != nullptr) {
-      EXPECT_TRUE(stuck.empty()) << stuck.size() << " stuck, the first: " << stuck.front() << ", the last: " << stuck.back();
-    } else if (!stuck.empty()) {
-      std::printf("stuck (known jam in the register line): %zu, the first: %s\n", stuck.size(), stuck.front().c_str());
-    }
+    EXPECT_TRUE(stuck.empty()) << stuck.size() << " stuck, the first: " << stuck.front() << ", the last: " << stuck.back();
     EXPECT_TRUE(dry.empty()) << dry.size() << " windows without income, the first: " << dry.front();
     EXPECT_LT(glm::length(player->GetNode().Position() - start), 0.5f) << "the player stood still";
 

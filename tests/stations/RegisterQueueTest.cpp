@@ -97,6 +97,35 @@ TEST_F(RegisterQueueTest, InactiveWorkersAndInactiveRegistersDoNotCount) {
   EXPECT_EQ(a.MyRegister(), registers[0]) << "register 2's worker is inactive: unstaffed for shoppers";
 }
 
+// A line that has stood still for a while (no register staffed) must still move on properly once a
+// register opens: the head walks all the way to its register before it hands anything over, and
+// the shopper behind walks up to the head's spot without ever counting as stuck on the way.
+TEST_F(RegisterQueueTest, AfterALongWaitTheHeadReachesItsRegisterAndTheNextStepsUpWithoutCountingAsStuck) {
+  ThreeRegisters();
+  Customer& a = InLine();
+  Customer& b = InLine();
+  Seconds(Customer::StuckTime + Human::StuckTime + 2.0f);  // both reach their spots and wait there
+  ASSERT_LT(glm::distance(a.GetNode().Position(), queue->SpotOf(0)), Human::ArrivalDistance);
+  ASSERT_LT(glm::distance(b.GetNode().Position(), queue->SpotOf(1)), Human::ArrivalDistance);
+
+  TestWorker& staff = MakeStaff("Front", {6, 0, -2});
+  ASSERT_TRUE(registerManager->SetAutoWorker(&staff));
+  ASSERT_EQ(a.CurrentMode(), CMode::BuyReady);
+  const glm::vec3 besideRegister = registers[0]->GetNode().Position() + glm::vec3(-2, 0, 1);
+  bool stuck = false;
+  ASSERT_TRUE(StepUntil([&] {
+    stuck = stuck || a.IsStuck() || b.IsStuck();
+    return a.CurrentMode() == CMode::Buy;
+  }, 10));
+  EXPECT_LT(glm::distance(a.GetNode().Position(), besideRegister), 0.6f)
+      << "the head hands its goods over at the register, not from its place in line";
+  EXPECT_TRUE(StepUntil([&] {
+    stuck = stuck || b.IsStuck();
+    return glm::distance(b.GetNode().Position(), queue->SpotOf(0)) < Human::ArrivalDistance;
+  }, 10)) << "the next shopper steps up to the head's spot";
+  EXPECT_FALSE(stuck) << "a shopper just sent on is on its way, not stuck";
+}
+
 TEST_F(RegisterQueueTest, BackPutsAShopperAtTheHeadAndClearsItsRegister) {
   ThreeRegisters();
   Customer& a = InLine();
