@@ -1,6 +1,7 @@
 #include "content/BackYardScene.h"
 
 #include <array>
+#include <cmath>
 #include <iterator>
 #include <string>
 
@@ -408,7 +409,7 @@ void BuildCameras(World& world, Node& root, Node& player) {
   eye.SetLocalPosition(L::Player::kStart + L::Player::kFollowOffset);
   eye.LookAt(L::Player::kStart + L::Player::kFollowLook);
   auto& camera = eye.AddComponent<Camera>();
-  camera.fieldOfView = 45.0f;
+  camera.fieldOfView = L::Player::kFollowFieldOfView;
   camera.fitAspect = L::Player::kFitAspect;
   camera.nearClipPlane = 0.3f;
   camera.farClipPlane = 150.0f;
@@ -416,12 +417,22 @@ void BuildCameras(World& world, Node& root, Node& player) {
 
   Node& follow = world.NewNode("FollowCamera", &root);
   auto& v = follow.AddComponent<VirtualCamera>();
-  v.fieldOfView = 45.0f;
+  v.fieldOfView = L::Player::kFollowFieldOfView;
   v.priority = 10;
   auto& rig = follow.AddComponent<FollowRig>();
   rig.target = Weak<Node>(&player);
   rig.offset = L::Player::kFollowOffset;
   rig.lookOffset = L::Player::kFollowLook;
+  rig.fieldOfView = L::Player::kFollowFieldOfView;
+  rig.portraitAspect = L::Player::kPortraitAspect;
+  rig.landscapeAspect = L::Player::kFitAspect;
+  rig.portrait.offset = L::Player::kPortraitFollowOffset;
+  rig.portrait.lookOffset = L::Player::kPortraitFollowLook;
+  rig.portrait.leadScale = L::Player::kPortraitLeadScale;
+  // The camera keeps the horizontal angle below the fit aspect: the portrait lens in its terms.
+  const float halfTan = std::tan(glm::radians(L::Player::kPortraitFieldOfView) * 0.5f) * L::Player::kPortraitAspect /
+                        L::Player::kFitAspect;
+  rig.portrait.fieldOfView = glm::degrees(2.0f * std::atan(halfTan));
   rig.smoothTime = 0.12f;
   rig.lookAhead = L::Player::kLookAhead;
   rig.maxLookAhead = L::Player::kMaxLookAhead;

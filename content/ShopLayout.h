@@ -185,6 +185,16 @@ struct ShopLayout {
     /// The camera's offset from the player, and the point ahead of the player it looks at (50° down).
     static constexpr glm::vec3 kFollowOffset{0.0f, 14.0f, -9.3f};
     static constexpr glm::vec3 kFollowLook{0.0f, 0.0f, 2.5f};
+    static constexpr float kFollowFieldOfView = 45.0f;
+    /// An upright phone's framing (in full at 9:16 and narrower, mixed with the one above up to
+    /// the fit aspect): closer and steeper, with a narrower lens, so the player reads at phone
+    /// size and the shop around it fills the tall picture instead of the sky. The angle is the
+    /// vertical one of a 9:16 picture; the lead is scaled across and along the picture.
+    static constexpr glm::vec3 kPortraitFollowOffset{0.0f, 17.0f, -9.1f};
+    static constexpr glm::vec3 kPortraitFollowLook{0.0f, 0.0f, 1.5f};
+    static constexpr float kPortraitFieldOfView = 60.0f;
+    static constexpr float kPortraitAspect = 9.0f / 16.0f;
+    static constexpr glm::vec2 kPortraitLeadScale{0.6f, 1.2f};
     /// How far ahead of the walking player the camera looks: its velocity times kLookAhead
     /// seconds, at most kMaxLookAhead metres (walking to the shelf means walking towards the
     /// camera, where the view reaches least far).

@@ -3,18 +3,58 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/camera/Camera.h"
 #include "platform/camera/CameraSystem.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/scene/World.h"
 
 namespace cs {
 
+FollowRig::Framing FollowRig::FramingAt(float aspect) const {
+  const Framing plain{offset, lookOffset, fieldOfView, {1.0f, 1.0f}};
+  if (!(portraitAspect > 0.0f) || !(aspect < landscapeAspect)) return plain;
+  Framing tall = portrait;
+  if (!(tall.fieldOfView > 0.0f)) tall.fieldOfView = fieldOfView;
+  const float span = landscapeAspect - portraitAspect;
+  const float t = span > 0.0f ? std::clamp((aspect - portraitAspect) / span, 0.0f, 1.0f) : 0.0f;
+  if (t <= 0.0f) return tall;
+  return {glm::mix(tall.offset, plain.offset, t), glm::mix(tall.lookOffset, plain.lookOffset, t),
+          tall.fieldOfView + (plain.fieldOfView - tall.fieldOfView) * t, glm::mix(tall.leadScale, plain.leadScale, t)};
+}
+
+void FollowRig::UpdateFraming() {
+  const Camera* main = Camera::Main(GetWorld());
+  _framing = FramingAt(main != nullptr ? main->Aspect() : landscapeAspect);
+  if (!(fieldOfView > 0.0f)) return;
+  Node& node = GetNode();
+  if (auto* view = node.GetComponent<VirtualCamera>()) {
+    view->fieldOfView = _framing.fieldOfView;
+  } else if (auto* camera = node.GetComponent<Camera>()) {
+    camera->fieldOfView = _framing.fieldOfView;
+  }
+}
+
+glm::vec3 FollowRig::ScaledLead() const {
+  if (_framing.leadScale == glm::vec2(1.0f)) return _lead;
+  // The camera's heading on the ground, from where it sits to where it looks.
+  glm::vec2 heading(_framing.lookOffset.x - _framing.offset.x, _framing.lookOffset.z - _framing.offset.z);
+  const float length = glm::length(heading);
+  heading = length > 1e-6f ? heading / length : glm::vec2(0.0f, 1.0f);
+  const glm::vec2 right(heading.y, -heading.x);
+  const glm::vec2 lead(_lead.x, _lead.z);
+  const glm::vec2 scaled =
+      right * (glm::dot(lead, right) * _framing.leadScale.x) + heading * (glm::dot(lead, heading) * _framing.leadScale.y);
+  return {scaled.x, 0.0f, scaled.y};
+}
+
 glm::vec3 FollowRig::DesiredPosition() const {
-  if (const Node* t = target.Get()) return t->Position() + _lead + offset;
+  if (const Node* t = target.Get()) return t->Position() + ScaledLead() + _framing.offset;
   return GetNode().Position();
 }
 
 void FollowRig::Snap() {
   if (target.Get() == nullptr) return;
+  UpdateFraming();
   _lead = glm::vec3(0.0f);
   _lastTargetPosition = target.Get()->Position();
   GetNode().SetPosition(DesiredPosition());
@@ -43,6 +83,7 @@ void FollowRig::Step(float dt) {
     Snap();
     return;
   }
+  UpdateFraming();
   UpdateLead(dt);
   if (smoothTime <= 0.0f) {
     GetNode().SetPosition(DesiredPosition());
@@ -57,11 +98,12 @@ void FollowRig::Step(float dt) {
 
 void FollowRig::Aim() {
   if (!lookAtTarget) return;
-  if (const Node* t = target.Get()) GetNode().LookAt(t->Position() + _lead + lookOffset);
+  if (const Node* t = target.Get()) GetNode().LookAt(t->Position() + ScaledLead() + _framing.lookOffset);
 }
 
 void FollowRig::OnEnable() {
   _snapNext = true;
+  UpdateFraming();
   if (CameraSystem* system = GetWorld().GetSystem<CameraSystem>()) system->AddRig(*this);
 }
 

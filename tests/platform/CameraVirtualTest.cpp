@@ -1,6 +1,8 @@
 // Virtual cameras (who wins, blending the main camera onto the winner) and the follow rig.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <glm/gtc/epsilon.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -201,6 +203,54 @@ TEST_F(VirtualCameraTest, FollowRigLooksAheadInTheWalkingDirection) {
     }
     EXPECT_TRUE(Near(rig.Lead(), c.lead, 1e-2f)) << "walking at " << c.velocity.x << ", " << c.velocity.z;
     EXPECT_TRUE(Near(rigNode.Position(), player.Position() + c.lead + rig.offset, 1e-2f));
+  }
+}
+
+// A tall picture gets the rig's portrait framing (offset, aim, field of view and the lead's scale),
+// a wide one the plain framing, and the shapes in between a mix, so resizing moves the view smoothly.
+TEST_F(VirtualCameraTest, FollowRigFramesTallPicturesWithItsPortraitFraming) {
+  Node& player = world.CreateNode("player");
+  Node& rigNode = world.NewNode("rig");
+  auto& rig = rigNode.AddComponent<FollowRig>();
+  rig.target = &player;
+  rig.offset = {0, 10, -8};
+  rig.lookOffset = {0, 0, 2};
+  rig.fieldOfView = 45.0f;
+  rig.portraitAspect = 0.5f;
+  rig.landscapeAspect = 1.5f;
+  rig.portrait.offset = {0, 16, -6};
+  rig.portrait.lookOffset = {0, 0, 0};
+  rig.portrait.fieldOfView = 25.0f;
+  rig.portrait.leadScale = {0.5f, 1.0f};
+  rig.lookAhead = 0.5f;
+  rig.lookAheadSmoothTime = 0.0f;
+  auto& view = rigNode.AddComponent<VirtualCamera>();
+  world.Spawn(rigNode);
+
+  struct Case {
+    glm::ivec2 pixels;
+    glm::vec3 offset;
+    float fieldOfView;
+    float leadAcross;
+  };
+  for (const Case& c : {Case{{1920, 1080}, {0, 10, -8}, 45.0f, 1.0f}, Case{{1500, 1000}, {0, 10, -8}, 45.0f, 1.0f},
+                        Case{{1000, 1000}, {0, 13, -7}, 35.0f, 0.75f}, Case{{1000, 2000}, {0, 16, -6}, 25.0f, 0.5f},
+                        Case{{400, 2000}, {0, 16, -6}, 25.0f, 0.5f}}) {
+    main->SetPixelSize(c.pixels);
+    rigNode.SetActive(false);  // snaps on the way back
+    rigNode.SetActive(true);
+    world.Step(kDt);
+    const std::string shape = std::to_string(c.pixels.x) + " x " + std::to_string(c.pixels.y);
+    EXPECT_TRUE(Near(rigNode.Position(), player.Position() + c.offset, 1e-3f)) << shape;
+    EXPECT_NEAR(view.fieldOfView, c.fieldOfView, 1e-3f) << shape;
+    EXPECT_NEAR(main->fieldOfView, c.fieldOfView, 1e-3f) << shape << ": the main camera shows it";
+    // Walking across the picture (x) and away from the camera (z): the lead across is scaled.
+    for (int i = 0; i < 30; ++i) {
+      player.SetPosition(player.Position() + glm::vec3(2, 0, 2) * kDt);
+      world.Step(kDt);
+    }
+    EXPECT_TRUE(Near(rig.Lead(), glm::vec3(c.leadAcross, 0, 1), 1e-3f)) << shape;
+    for (int i = 0; i < 30; ++i) world.Step(kDt);  // standing still again
   }
 }
 
