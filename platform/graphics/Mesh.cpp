@@ -9,14 +9,28 @@ namespace cs {
 
 namespace {
 
-constexpr int kRoundSegments = 32;   // around cylinders, cones, spheres and capsules
-constexpr int kSphereRings = 16;     // pole to pole
-constexpr int kCornerSegments = 4;   // per quarter circle of a rounded box edge
-constexpr int kCapsuleCapRings = 8;  // pole to equator of each cap
+// The facet counts follow the shape's segments around (32 by default): half as many rings pole to
+// pole on a sphere, a quarter per capsule cap, an eighth per quarter circle of a rounded edge.
+struct Detail {
+  int round;        // around cylinders, cones, spheres and capsules
+  int sphereRings;  // pole to pole
+  int corner;       // per quarter circle of a rounded box edge
+  int capRings;     // pole to equator of each capsule cap
+  explicit Detail(int segments)
+      : round(segments),
+        sphereRings(std::max(segments / 2, 3)),
+        corner(std::max(segments / 8, 1)),
+        capRings(std::max(segments / 4, 2)) {}
+};
+// The longest lathe: two capsule caps of the most rings.
+constexpr int kMaxLatheRings = 2 * (MeshShape::kMaxSegments / 4 + 1);
+constexpr int kMaxCornerSamples = 2 * (MeshShape::kMaxSegments / 8 + 1);
 
 class Builder {
  public:
-  explicit Builder(Mesh& mesh) : _mesh(mesh) {}
+  Builder(Mesh& mesh, int roundSegments) : _mesh(mesh), _round(roundSegments) {}
+
+  int Round() const { return _round; }
 
   std::uint16_t Vertex(const glm::vec3& p, const glm::vec3& n) {
     _mesh.vertices.push_back({p, glm::normalize(n)});
@@ -49,11 +63,11 @@ class Builder {
   void Cap(float y, float radius, const glm::vec3& normal) {
     const std::uint16_t centre = Vertex({0, y, 0}, normal);
     const std::uint16_t first = Next();
-    for (int i = 0; i <= kRoundSegments; ++i) {
-      const float a = glm::two_pi<float>() * static_cast<float>(i) / kRoundSegments;
+    for (int i = 0; i <= _round; ++i) {
+      const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(_round);
       Vertex({radius * std::cos(a), y, radius * std::sin(a)}, normal);
     }
-    for (int i = 0; i < kRoundSegments; ++i) {
+    for (int i = 0; i < _round; ++i) {
       Triangle(centre, static_cast<std::uint16_t>(first + i), static_cast<std::uint16_t>(first + i + 1));
     }
   }
@@ -62,6 +76,7 @@ class Builder {
 
  private:
   Mesh& _mesh;
+  int _round;
 };
 
 // The six faces of an axis-aligned box: normal and the two axes spanning the face.
@@ -85,7 +100,7 @@ void BuildBox(Builder& b, const glm::vec3& size) {
 
 // Each face is a grid whose lines run through the start and end of every rounded edge; a grid
 // point is pulled onto the sphere of radius r around the nearest point of the inner box.
-void BuildRoundedBox(Builder& b, const glm::vec3& size, float radius) {
+void BuildRoundedBox(Builder& b, const glm::vec3& size, float radius, int cornerSegments) {
   const glm::vec3 half = 0.5f * size;
   const float r = std::clamp(radius, 0.0f, std::min({half.x, half.y, half.z}));
   if (r <= 0) {
@@ -95,15 +110,16 @@ void BuildRoundedBox(Builder& b, const glm::vec3& size, float radius) {
   const glm::vec3 inner = half - glm::vec3(r);
   auto samples = [&](float in, float* out) {
     int n = 0;
-    for (int k = kCornerSegments; k >= 0; --k) {
-      out[n++] = -in - r * std::sin(glm::half_pi<float>() * static_cast<float>(k) / kCornerSegments);
+    const auto steps = static_cast<float>(cornerSegments);
+    for (int k = cornerSegments; k >= 0; --k) {
+      out[n++] = -in - r * std::sin(glm::half_pi<float>() * static_cast<float>(k) / steps);
     }
-    for (int k = 0; k <= kCornerSegments; ++k) {
-      out[n++] = in + r * std::sin(glm::half_pi<float>() * static_cast<float>(k) / kCornerSegments);
+    for (int k = 0; k <= cornerSegments; ++k) {
+      out[n++] = in + r * std::sin(glm::half_pi<float>() * static_cast<float>(k) / steps);
     }
     return n;
   };
-  constexpr int kMax = 2 * (kCornerSegments + 1);
+  constexpr int kMax = kMaxCornerSamples;
   for (const Face& f : kFaces) {
     const glm::vec3 absU = glm::abs(f.u), absV = glm::abs(f.v), absN = glm::abs(f.normal);
     float us[kMax], vs[kMax];
@@ -124,24 +140,26 @@ void BuildRoundedBox(Builder& b, const glm::vec3& size, float radius) {
 }
 
 void BuildCylinder(Builder& b) {
+  const int round = b.Round();
   const std::uint16_t first = b.Next();
   for (float y : {0.5f, -0.5f}) {
-    for (int i = 0; i <= kRoundSegments; ++i) {
-      const float a = glm::two_pi<float>() * static_cast<float>(i) / kRoundSegments;
+    for (int i = 0; i <= round; ++i) {
+      const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(round);
       const glm::vec3 n{std::cos(a), 0, std::sin(a)};
       b.Vertex({0.5f * n.x, y, 0.5f * n.z}, n);
     }
   }
-  b.Grid(first, 2, kRoundSegments + 1);
+  b.Grid(first, 2, round + 1);
   b.Cap(0.5f, 0.5f, {0, 1, 0});
   b.Cap(-0.5f, 0.5f, {0, -1, 0});
 }
 
 void BuildCone(Builder& b) {
   // Radius 0.5 over height 1: the side's normal leans up by atan(0.5).
-  for (int i = 0; i < kRoundSegments; ++i) {
-    const float a0 = glm::two_pi<float>() * static_cast<float>(i) / kRoundSegments;
-    const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / kRoundSegments;
+  const int round = b.Round();
+  for (int i = 0; i < round; ++i) {
+    const float a0 = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(round);
+    const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / static_cast<float>(round);
     const float am = 0.5f * (a0 + a1);
     const std::uint16_t apex = b.Vertex({0, 0.5f, 0}, {std::cos(am), 0.5f, std::sin(am)});
     const std::uint16_t p0 =
@@ -155,40 +173,41 @@ void BuildCone(Builder& b) {
 
 // Rings from the top pole to the bottom pole; each ring is (polar angle, height offset).
 void BuildLathe(Builder& b, float radius, const float* polar, const float* offset, int rings) {
+  const int round = b.Round();
   const std::uint16_t first = b.Next();
   for (int r = 0; r < rings; ++r) {
     const float s = std::sin(polar[r]), c = std::cos(polar[r]);
-    for (int i = 0; i <= kRoundSegments; ++i) {
-      const float a = glm::two_pi<float>() * static_cast<float>(i) / kRoundSegments;
+    for (int i = 0; i <= round; ++i) {
+      const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(round);
       const glm::vec3 n{s * std::cos(a), c, s * std::sin(a)};
       b.Vertex(radius * n + glm::vec3(0, offset[r], 0), n);
     }
   }
-  b.Grid(first, rings, kRoundSegments + 1);
+  b.Grid(first, rings, round + 1);
 }
 
-void BuildSphere(Builder& b) {
-  float polar[kSphereRings + 1], offset[kSphereRings + 1];
-  for (int r = 0; r <= kSphereRings; ++r) {
-    polar[r] = glm::pi<float>() * static_cast<float>(r) / kSphereRings;
+void BuildSphere(Builder& b, int rings) {
+  float polar[MeshShape::kMaxSegments / 2 + 1], offset[MeshShape::kMaxSegments / 2 + 1];
+  for (int r = 0; r <= rings; ++r) {
+    polar[r] = glm::pi<float>() * static_cast<float>(r) / static_cast<float>(rings);
     offset[r] = 0;
   }
-  BuildLathe(b, 0.5f, polar, offset, kSphereRings + 1);
+  BuildLathe(b, 0.5f, polar, offset, rings + 1);
 }
 
-void BuildCapsule(Builder& b, const glm::vec3& size) {
+void BuildCapsule(Builder& b, const glm::vec3& size, int capRings) {
   const float radius = 0.5f * std::min(size.x, size.z);
   const float straight = std::max(0.5f * size.y - radius, 0.0f);
-  constexpr int kRings = 2 * (kCapsuleCapRings + 1);
-  float polar[kRings], offset[kRings];
-  for (int k = 0; k <= kCapsuleCapRings; ++k) {
-    const float a = glm::half_pi<float>() * static_cast<float>(k) / kCapsuleCapRings;
+  const int rings = 2 * (capRings + 1);
+  float polar[kMaxLatheRings], offset[kMaxLatheRings];
+  for (int k = 0; k <= capRings; ++k) {
+    const float a = glm::half_pi<float>() * static_cast<float>(k) / static_cast<float>(capRings);
     polar[k] = a;
     offset[k] = straight;
-    polar[kCapsuleCapRings + 1 + k] = glm::half_pi<float>() + a;
-    offset[kCapsuleCapRings + 1 + k] = -straight;
+    polar[capRings + 1 + k] = glm::half_pi<float>() + a;
+    offset[capRings + 1 + k] = -straight;
   }
-  BuildLathe(b, radius, polar, offset, kRings);
+  BuildLathe(b, radius, polar, offset, rings);
 }
 
 void BuildPlane(Builder& b) {
@@ -204,22 +223,23 @@ void BuildPlane(Builder& b) {
 Mesh Mesh::Build(const MeshShape& shape) {
   const MeshShape s = shape.Canonical();
   Mesh mesh;
-  Builder b(mesh);
+  const Detail detail(s.Segments() > 0 ? s.Segments() : MeshShape::kDefaultSegments);
+  Builder b(mesh, detail.round);
   switch (s.kind) {
     case MeshKind::Box:
       BuildBox(b, glm::vec3(1));
       break;
     case MeshKind::RoundedBox:
-      BuildRoundedBox(b, s.size, s.cornerRadius);
+      BuildRoundedBox(b, s.size, s.cornerRadius, detail.corner);
       break;
     case MeshKind::Cylinder:
       BuildCylinder(b);
       break;
     case MeshKind::Sphere:
-      BuildSphere(b);
+      BuildSphere(b, detail.sphereRings);
       break;
     case MeshKind::Capsule:
-      BuildCapsule(b, s.size);
+      BuildCapsule(b, s.size, detail.capRings);
       break;
     case MeshKind::Cone:
       BuildCone(b);

@@ -22,12 +22,13 @@ class MeshRenderer final : public Component {
   MeshKind mesh = MeshKind::Box;
   glm::vec3 size{1.0f};
   float cornerRadius = 0.05f;  ///< RoundedBox only, metres
+  int segments = 0;            ///< facets around a round kind; 0: the default (see MeshShape)
   glm::vec3 offset{0.0f};      ///< mesh centre in the node's local space
   glm::vec4 color{1.0f};
   bool castShadow = false;
   float shadowRadius = 0.0f;  ///< metres before the node's scale; 0: from the mesh's footprint
 
-  MeshShape Shape() const { return {mesh, size, cornerRadius}; }
+  MeshShape Shape() const { return {mesh, size, cornerRadius, segments}; }
   bool IsTransparent() const { return color.a < 0.999f; }
 
   void OnEnable() override;

@@ -36,7 +36,7 @@ std::string_view MeshKindName(MeshKind kind) {
 
 std::size_t MeshKeyHash::operator()(const MeshKey& k) const noexcept {
   std::size_t h = static_cast<std::size_t>(k.kind);
-  for (std::int32_t v : {k.sizeX, k.sizeY, k.sizeZ, k.radius}) {
+  for (std::int32_t v : {k.sizeX, k.sizeY, k.sizeZ, k.radius, k.segments}) {
     h = h * 1000003u ^ static_cast<std::size_t>(static_cast<std::uint32_t>(v));
   }
   return h;
@@ -44,9 +44,17 @@ std::size_t MeshKeyHash::operator()(const MeshKey& k) const noexcept {
 
 bool MeshShape::Stretches(MeshKind kind) { return kind != MeshKind::RoundedBox && kind != MeshKind::Capsule; }
 
+bool MeshShape::IsRound(MeshKind kind) { return kind != MeshKind::Box && kind != MeshKind::Plane; }
+
+int MeshShape::Segments() const {
+  if (!IsRound(kind)) return 0;
+  return segments <= 0 ? kDefaultSegments : std::clamp(segments, kMinSegments, kMaxSegments);
+}
+
 MeshKey MeshShape::Key() const {
   MeshKey key;
   key.kind = kind;
+  key.segments = Segments();
   if (Stretches(kind)) return key;
   key.sizeX = Quantise(size.x);
   key.sizeY = Quantise(size.y);
@@ -62,6 +70,7 @@ MeshShape MeshShape::Canonical() const {
   const MeshKey key = Key();
   MeshShape s;
   s.kind = kind;
+  s.segments = key.segments;
   if (Stretches(kind)) return s;
   s.size = {Dequantise(key.sizeX), Dequantise(key.sizeY), Dequantise(key.sizeZ)};
   s.cornerRadius = Dequantise(key.radius);

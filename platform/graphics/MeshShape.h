@@ -9,6 +9,10 @@
 //   RoundedBox, Capsule: their rounding must not stretch, so the mesh is built at its real size and
 //     the size (with `cornerRadius` for the rounded box) is part of the key. The capsule stands
 //     along Y, diameter min(size.x, size.z), height size.y (at least the diameter).
+// Round kinds (all but Box and Plane) take `segments`, the number of facets around (0: the default,
+// kDefaultSegments; otherwise clamped to kMinSegments .. kMaxSegments); rings and corner steps
+// follow from it. Small things seen from afar (goods, coins) use few, so a shelf of them costs few
+// triangles; the count is part of the key.
 // Keys quantise lengths to 0.1 mm: shapes closer than that share a mesh.
 #pragma once
 #include <cstddef>
@@ -27,6 +31,7 @@ std::string_view MeshKindName(MeshKind kind);
 struct MeshKey {
   MeshKind kind = MeshKind::Box;
   std::int32_t sizeX = 0, sizeY = 0, sizeZ = 0, radius = 0;  ///< in 0.1 mm
+  std::int32_t segments = 0;                                 ///< round kinds only, normalised
   bool operator==(const MeshKey&) const = default;
 };
 
@@ -38,9 +43,18 @@ struct MeshShape {
   MeshKind kind = MeshKind::Box;
   glm::vec3 size{1.0f};
   float cornerRadius = 0.0f;  ///< RoundedBox only; clamped to half the smallest side
+  int segments = 0;           ///< round kinds only; 0: kDefaultSegments
+
+  static constexpr int kDefaultSegments = 32;
+  static constexpr int kMinSegments = 6;
+  static constexpr int kMaxSegments = 64;
 
   /// True for the kinds drawn as a unit mesh stretched by `size`.
   static bool Stretches(MeshKind kind);
+  /// True for the kinds whose facets `segments` counts.
+  static bool IsRound(MeshKind kind);
+  /// The segment count the mesh is built with (0 for kinds that are not round).
+  int Segments() const;
   MeshKey Key() const;
   /// The shape the shared mesh is built from: the unit shape for stretching kinds, the quantised
   /// lengths otherwise; every shape with the same key has the same canonical shape.

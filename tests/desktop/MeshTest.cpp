@@ -12,6 +12,8 @@ struct ShapeCase {
   MeshShape shape;
   glm::vec3 boundsMin, boundsMax;
   float volume;  ///< 0: open surface (the plane)
+  /// Share of the volume the faceted surface may miss: coarse meshes sit inside the true solid.
+  float volumeTolerance = 0.03f;
 };
 
 float Capsule(float r, float h) {
@@ -49,6 +51,15 @@ const ShapeCase kShapes[] = {
      Capsule(0.3f, 1.8f)},
     // Shorter than its diameter: a sphere.
     {"CapsuleShort", {MeshKind::Capsule, {1, 0.5f, 1}}, glm::vec3(-0.5f), glm::vec3(0.5f), glm::pi<float>() / 6},
+    // Few facets (the goods): still closed, wound outwards and as large as asked.
+    {"SphereEightSegments", {MeshKind::Sphere, glm::vec3(1), 0, 8}, glm::vec3(-0.5f), glm::vec3(0.5f),
+     glm::pi<float>() / 6, 0.4f},
+    {"CylinderSixSegments", {MeshKind::Cylinder, glm::vec3(1), 0, 6}, {-0.5f, -0.5f, -0.433f}, {0.5f, 0.5f, 0.433f},
+     glm::pi<float>() / 4, 0.2f},
+    {"CapsuleEightSegments", {MeshKind::Capsule, {0.6f, 1.8f, 0.6f}, 0, 8}, {-0.3f, -0.9f, -0.3f}, {0.3f, 0.9f, 0.3f},
+     Capsule(0.3f, 1.8f), 0.2f},
+    {"RoundedBoxEightSegments", {MeshKind::RoundedBox, {1.2f, 0.8f, 0.6f}, 0.1f, 8}, {-0.6f, -0.4f, -0.3f},
+     {0.6f, 0.4f, 0.3f}, RoundedBox({1.2f, 0.8f, 0.6f}, 0.1f), 0.06f},
 };
 
 class MeshShapes : public ::testing::TestWithParam<ShapeCase> {};
@@ -81,7 +92,7 @@ TEST_P(MeshShapes, GeometryIsWellFormed) {
     volume += glm::dot(a.position, glm::cross(b.position, d.position)) / 6.0;
   }
   if (c.volume > 0) {
-    EXPECT_NEAR(volume, c.volume, 0.03 * c.volume);
+    EXPECT_NEAR(volume, c.volume, c.volumeTolerance * c.volume);
   }
 }
 
@@ -118,6 +129,22 @@ TEST(MeshShape, KeysShareStretchingMeshesAndSeparateRealSizes) {
   EXPECT_NE((MeshShape{MeshKind::Capsule, {0.5f, 1.8f, 0.5f}}).Key(),
             (MeshShape{MeshKind::Capsule, {0.5f, 1.2f, 0.5f}}).Key());
   EXPECT_EQ(MeshKeyHash{}(rounded.Key()), MeshKeyHash{}(nearly.Key()));
+}
+
+TEST(MeshShape, SegmentsMakeTheirOwnMeshOnlyOnRoundKinds) {
+  const MeshShape sphere{MeshKind::Sphere};
+  const MeshShape coarse{MeshKind::Sphere, glm::vec3(1), 0, 8};
+  EXPECT_NE(sphere.Key(), coarse.Key());
+  EXPECT_LT(Mesh::Build(coarse).indices.size(), Mesh::Build(sphere).indices.size() / 10);
+  // 0 is the default count, and counts out of range are clamped to the nearest one built.
+  EXPECT_EQ(sphere.Key(), (MeshShape{MeshKind::Sphere, glm::vec3(1), 0, MeshShape::kDefaultSegments}).Key());
+  EXPECT_EQ((MeshShape{MeshKind::Cone, glm::vec3(1), 0, 2}).Key(),
+            (MeshShape{MeshKind::Cone, glm::vec3(1), 0, MeshShape::kMinSegments}).Key());
+  EXPECT_EQ((MeshShape{MeshKind::Capsule, {1, 2, 1}, 0, 999}).Key(),
+            (MeshShape{MeshKind::Capsule, {1, 2, 1}, 0, MeshShape::kMaxSegments}).Key());
+  // Boxes and planes have no facets to count: every box stays one mesh.
+  EXPECT_EQ((MeshShape{MeshKind::Box, glm::vec3(1), 0, 8}).Key(), (MeshShape{MeshKind::Box}).Key());
+  EXPECT_EQ((MeshShape{MeshKind::Plane, glm::vec3(1), 0, 8}).Key(), (MeshShape{MeshKind::Plane}).Key());
 }
 
 }  // namespace
