@@ -142,10 +142,14 @@ StockBox& BuildStockBox(World& world, Node& root, int kind, glm::vec3 at) {
   auto& box = n.AddComponent<StockBox>();
   box.myID = kind;
   box.itemHeight = L::Stock::kItemHeight;
-  constexpr float d = L::Stock::kPointOffset;
-  for (int i = 0; i < 4; ++i) {
+  // Row by row from the front (the camera's side), left to right, so a part-filled layer fills the
+  // front of the crate first.
+  constexpr int g = L::Stock::kPointGrid;
+  constexpr float first = -0.5f * L::Stock::kPointSpacing * static_cast<float>(g - 1);
+  for (int i = 0; i < g * g; ++i) {
     Node& point = world.NewNode("ItemPoint" + std::to_string(i), &n);
-    point.SetLocalPosition({(i % 2 == 0 ? -d : d), L::Stock::kPointHeight, (i < 2 ? -d : d)});
+    point.SetLocalPosition({first + L::Stock::kPointSpacing * static_cast<float>(i % g), L::Stock::kPointHeight,
+                            first + L::Stock::kPointSpacing * static_cast<float>(i / g)});
     box.itemPoints.push_back(&point);
   }
   auto& area = n.AddComponent<BoxCollider>();

@@ -77,8 +77,10 @@ struct ShopLayout {
     static constexpr glm::vec3 kTriggerCentre{0.0f, 1.0f, 0.0f};
     static constexpr glm::vec3 kTriggerSize{3.2f, 2.0f, 3.2f};
     static constexpr glm::vec3 kObstacleSize{1.4f, 0.6f, 1.4f};
-    /// Four item points at (±kPointOffset, kPointHeight, ±kPointOffset).
-    static constexpr float kPointOffset = 0.3f;
+    /// Item points in a kPointGrid × kPointGrid square, kPointSpacing apart, centred on the crate at
+    /// height kPointHeight: the goods fill it in neat layers (a layer is every point once).
+    static constexpr int kPointGrid = 3;
+    static constexpr float kPointSpacing = 0.4f;
     static constexpr float kPointHeight = 0.12f;
     static constexpr float kItemHeight = 0.3f;
     static constexpr glm::vec3 kEventArea{1.05f, 0.0f, 0.0f};

@@ -1,5 +1,7 @@
 #include "content/Templates.h"
 
+#include <glm/gtx/quaternion.hpp>
+
 #include "content/ShopEffects.h"
 
 #include "content/CardboardLook.h"
@@ -31,6 +33,7 @@ MeshRenderer& Mesh(World& world, Node& parent, const char* name, MeshKind kind, 
 
 constexpr glm::vec4 kBananaYellow{0.99f, 0.84f, 0.16f, 1.0f};
 constexpr glm::vec4 kBananaTip{0.36f, 0.26f, 0.12f, 1.0f};
+constexpr glm::vec4 kBananaStem{0.45f, 0.42f, 0.16f, 1.0f};
 constexpr glm::vec4 kAppleRed{0.86f, 0.13f, 0.12f, 1.0f};
 constexpr glm::vec4 kLeafGreen{0.25f, 0.62f, 0.22f, 1.0f};
 constexpr glm::vec4 kMilkWhite{0.96f, 0.96f, 0.94f, 1.0f};
@@ -39,27 +42,64 @@ constexpr glm::vec4 kCardboard{0.74f, 0.53f, 0.31f, 1.0f};
 constexpr glm::vec4 kCardboardDark{0.62f, 0.43f, 0.24f, 1.0f};
 constexpr glm::vec4 kTape{0.95f, 0.90f, 0.70f, 1.0f};
 
+// Goods are small and many: their round parts get few facets, and every piece of a kind shares
+// its meshes with the others (same shapes, same sizes).
+constexpr int kPieceSegments = 8;
+
+MeshRenderer& RoundPart(World& world, Node& parent, const char* name, MeshKind kind, glm::vec3 at, glm::vec3 size,
+                        glm::vec4 color, glm::quat rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) {
+  MeshRenderer& r = Mesh(world, parent, name, kind, at, size, color);
+  r.segments = kPieceSegments;
+  r.GetNode().SetLocalRotation(rotation);
+  return r;
+}
+
+// A capsule from `a` to `b` (its round ends centred there), `thickness` across.
+void Segment(World& world, Node& parent, const char* name, glm::vec3 a, glm::vec3 b, float thickness, glm::vec4 color) {
+  const glm::vec3 d = b - a;
+  const float length = glm::length(d);
+  RoundPart(world, parent, name, MeshKind::Capsule, 0.5f * (a + b), {thickness, length + thickness, thickness}, color,
+            glm::rotation(glm::vec3(0.0f, 1.0f, 0.0f), d / length));
+}
+
+// One banana: a smile lying along x — a straight middle and both ends bent up — seen from the
+// front as the shape everyone knows. `at` is the middle of its underside.
+void Banana(World& world, Node& parent, glm::vec3 at) {
+  constexpr float kThickness = 0.09f, kMiddle = 0.06f;
+  constexpr glm::vec3 kEnd{0.075f, 0.065f, 0.0f};  // from the middle's end to the tip
+  const glm::vec3 centre = at + glm::vec3(0.0f, 0.5f * kThickness, 0.0f);
+  const glm::vec3 left = centre - glm::vec3(kMiddle, 0, 0), right = centre + glm::vec3(kMiddle, 0, 0);
+  Segment(world, parent, "Banana", left, right, kThickness, kBananaYellow);
+  Segment(world, parent, "Banana", left, left + glm::vec3(-kEnd.x, kEnd.y, 0), kThickness, kBananaYellow);
+  Segment(world, parent, "Banana", right, right + kEnd, kThickness, kBananaYellow);
+}
+
 Node& BuildPiece(World& world, int kind) {
   Node& n = world.NewNode(Templates::PieceName(kind));
-  n.AddComponent<Item>().myID = kind;
+  auto& item = n.AddComponent<Item>();
+  item.myID = kind;
+  // The meshes hang under one child, so the piece can squash as it lands without its own scale
+  // (which the moves and pools own) changing.
+  Node& look = world.NewNode("Look", &n);
+  item.look = &look;
   switch (kind) {
-    case 0:  // a bunch of three bananas lying side by side, curving up at the ends
-      for (int i = 0; i < 3; ++i) {
-        const float z = (static_cast<float>(i) - 1.0f) * 0.09f;
-        const float yaw = (static_cast<float>(i) - 1.0f) * 12.0f;
-        Mesh(world, n, "Banana", MeshKind::Capsule, {0.0f, 0.08f + 0.02f * static_cast<float>(i % 2), z},
-             {0.11f, 0.44f, 0.11f}, kBananaYellow, {0.0f, yaw, 80.0f});
-      }
-      Mesh(world, n, "Stem", MeshKind::Box, {0.23f, 0.12f, 0.0f}, {0.06f, 0.06f, 0.2f}, kBananaTip);
+    case 0:  // a hand of three bananas, each row a little higher than the one in front, on a stem
+      Banana(world, look, {0.0f, 0.0f, -0.07f});
+      Banana(world, look, {0.0f, 0.045f, 0.0f});
+      Banana(world, look, {0.0f, 0.09f, 0.07f});
+      Mesh(world, look, "Stem", MeshKind::Box, {-0.155f, 0.19f, 0.02f}, {0.05f, 0.09f, 0.16f}, kBananaStem, {0, 0, 30});
       break;
-    case 1:
-      Mesh(world, n, "Apple", MeshKind::Sphere, {0.0f, 0.15f, 0.0f}, {0.3f, 0.28f, 0.3f}, kAppleRed);
-      Mesh(world, n, "Leaf", MeshKind::Box, {0.04f, 0.31f, 0.0f}, {0.1f, 0.03f, 0.06f}, kLeafGreen, {0, 0, 20});
+    case 1:  // a round red apple with a stalk and a leaf
+      RoundPart(world, look, "Apple", MeshKind::Sphere, {0.0f, 0.135f, 0.0f}, {0.29f, 0.27f, 0.29f}, kAppleRed);
+      Mesh(world, look, "Stalk", MeshKind::Box, {0.0f, 0.28f, 0.0f}, {0.025f, 0.07f, 0.025f}, kBananaTip);
+      Mesh(world, look, "Leaf", MeshKind::Box, {0.055f, 0.28f, 0.0f}, {0.09f, 0.02f, 0.05f}, kLeafGreen, {0, 0, 25});
       break;
-    default:
-      Mesh(world, n, "Carton", MeshKind::Box, {0.0f, 0.13f, 0.0f}, {0.2f, 0.26f, 0.2f}, kMilkWhite);
-      Mesh(world, n, "Band", MeshKind::Box, {0.0f, 0.12f, 0.0f}, {0.205f, 0.08f, 0.205f}, kMilkBlue);
-      Mesh(world, n, "Cap", MeshKind::Cone, {0.0f, 0.3f, 0.0f}, {0.2f, 0.08f, 0.2f}, kMilkBlue);
+    default:  // a tall white milk carton: a gable top with a blue cap, a blue band round it
+      Mesh(world, look, "Carton", MeshKind::Box, {0.0f, 0.1f, 0.0f}, {0.18f, 0.2f, 0.18f}, kMilkWhite);
+      Mesh(world, look, "Band", MeshKind::Box, {0.0f, 0.1f, 0.0f}, {0.186f, 0.08f, 0.186f}, kMilkBlue);
+      Mesh(world, look, "Gable", MeshKind::Box, {0.0f, 0.2f, 0.0f}, {0.18f, 0.127f, 0.127f}, kMilkWhite, {45, 0, 0});
+      RoundPart(world, look, "Cap", MeshKind::Cylinder, {0.045f, 0.25f, -0.04f}, {0.06f, 0.04f, 0.06f}, kMilkBlue,
+                glm::angleAxis(glm::radians(-45.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
       break;
   }
   return n;

@@ -1,9 +1,10 @@
 // Templates: the shop's goods pieces and cardboard boxes, registered by name in the
 // TemplateRegistry (the object pools make their copies from these builders).
 //
-//   kind 0  "PieceA"  bananas — a yellow bunch of three
-//   kind 1  "PieceB"  apples — a red ball with a leaf
-//   kind 2  "PieceC"  milk — a white carton with a blue cap
+//   kind 0  "PieceA"  bananas — a hand of three yellow crescents lying along z, a brown stem
+//   kind 1  "PieceB"  apples — a round red apple with a stalk and a leaf
+//   kind 2  "PieceC"  milk — a tall white carton with a blue band and a blue gable top
+// A piece's meshes hang under its "Look" child (Item::look), which squashes as the piece lands.
 //   "CardboardBoxA/B/C"  a brown box holding pieces of that kind (TruckBox), a coloured label of
 //                        its goods on the front, a tape across the lid and two lid flaps moved by
 //                        the animator parameters "Time" and "OpenTrigger" (CardboardLook); its

@@ -1,5 +1,7 @@
 #include "goods/Item.h"
 
+#include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <utility>
 
 #include "core/PoolManager.h"
@@ -27,6 +29,7 @@ void Item::Awake() {
 
 void Item::OnDestroy() {
   OnDestroyItem();
+  _squash.Kill();
   // The completion steps point at this component: stop them with it.
   for (Channel& c : _channels) {
     c.tween.Kill();
@@ -81,9 +84,32 @@ void Item::FinishChannel(ChannelId id, std::uint32_t generation) {
   c.action = nullptr;
   Landing landing = std::move(c.landing);
   c.landing = {};
+  // A jump that ends in the box that accepted it is a landing.
+  if (id == kJump && !landing.rePool && landing.box) Squash();
   if (action) action();
   if (landing.rePool) PoolManager::RePool(*this);
   if (ItemBox* box = landing.box.Get()) box->_onMoveItem.Invoke();
+}
+
+void Item::Squash() {
+  if (look == nullptr) return;
+  _squash.Kill();
+  Node* target = look;
+  // One pointer captured: the callback fits std::function's own buffer, so nothing is allocated.
+  _squash = GetNode()
+                .GetWorld()
+                .Tweens()
+                .Float(0.0f, 1.0f, kSquashTime,
+                       [target](float t) {
+                         const float s = std::sin(glm::pi<float>() * t);
+                         const float wide = 1.0f + 0.5f * kSquashDepth * s;
+                         target->SetLocalScale({wide, 1.0f - kSquashDepth * s, wide});
+                       })
+                .SetEase(Ease::Linear)
+                .SetLink(*target)
+                .OnComplete([target] { target->SetLocalScale(glm::vec3(1.0f)); });
+  // Float tweens call back from their next step; the look starts at rest for a restart.
+  target->SetLocalScale(glm::vec3(1.0f));
 }
 
 void Item::StartLocalJump(float animationTime, float jumpPower, Action action, const glm::vec3& targetPos,

@@ -13,6 +13,12 @@
 // at most; anything still running after that is stopped), so a new move never runs alongside an
 // older one.
 //
+// Landing squash. An item whose `look` names the child carrying its meshes squashes a little
+// when a jump into a box ends (not when the box turns it away, and not when it is placed at once
+// or slides within its box): the look flattens by kSquashDepth and widens by half that, from its
+// base, and springs back to scale 1 within kSquashTime. A new landing restarts it; moves do not
+// wait for it. The look's own scale is 1 at rest.
+//
 // Units: positions in the parent's local space unless a move says world; times in seconds of
 // scaled game time; Euler angles in degrees. Tweens use the tween system's default ease.
 //
@@ -47,6 +53,12 @@ class Item : public Component {
   // ---- editor-set ----
   /// Goods kind of this item (for a container: the kind it holds or accepts). No code writes it.
   int myID = 0;
+  /// The child that carries the item's meshes, squashed on landing; nullptr: no squash.
+  Node* look = nullptr;
+
+  /// Seconds of the landing squash, and how much it flattens the look at its deepest.
+  static constexpr float kSquashTime = 0.12f;
+  static constexpr float kSquashDepth = 0.22f;
 
   // ---- properties ----
   /// The node's local scale as it was at creation (a pooled item keeps its template's scale).
@@ -66,6 +78,8 @@ class Item : public Component {
   const Tween& CurrentDoMove() const { return _channels[kMove].tween; }
   const Tween& CurrentDoScale() const { return _channels[kScale].tween; }
   const Tween& CurrentDoRotate() const { return _channels[kRotate].tween; }
+  /// The running landing squash; an inactive handle at rest.
+  const Tween& CurrentSquash() const { return _squash; }
 
   // ---- moves ----
   /// Jumps (one arc `jumpPower` high) to the local position `targetPos`; then runs `action`.
@@ -125,10 +139,13 @@ class Item : public Component {
   void FinishChannel(ChannelId id, std::uint32_t generation);
   void StartLocalJump(float animationTime, float jumpPower, Action action, const glm::vec3& targetPos, Landing landing);
   void StartLocalMove(float animationTime, Action action, const glm::vec3& targetPos, Landing landing);
+  /// Starts (or restarts) the landing squash of `look`.
+  void Squash();
 
   glm::vec3 _defaultLocalScale{1.0f};
   Weak<ItemShelves> _myShelves;
   Channel _channels[kChannelCount];
+  Tween _squash;
   // The box whose list holds this item, so the list forgets it if the item is destroyed.
   Weak<ItemBox> _listedIn;
 };

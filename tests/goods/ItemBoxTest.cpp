@@ -322,6 +322,60 @@ TEST_F(BoxScene, PopOfAnItemTheBoxDoesNotHoldLeavesItWithItsOwner) {
   EXPECT_EQ(log, (Log{"count", "subtract", "count", "subtract"}));
 }
 
+// ---- the landing squash ----------------------------------------------------------------------
+
+// How a piece's look reads at a moment: flattened (y below 1, x widened) or at rest.
+float LookHeight(const Item& item) { return item.look->LocalScale().y; }
+
+TEST_F(BoxScene, AJumpIntoTheBoxSquashesTheLookOnceAndItSpringsBack) {
+  // Two pieces with looks: one jumps in, one is placed at once; a third, without a look, jumps.
+  auto withLook = [&]() -> Item& {
+    Item& item = MakeItem();
+    item.look = &world.NewNode("Look", &item.GetNode());
+    return item;
+  };
+  Item& jumping = withLook();
+  Item& placed = withLook();
+  Item& plain = MakeItem();
+  box->StackItem(&placed, nullptr);
+  box->StackItem(&jumping, nullptr, 0.5f);
+  box->StackItem(&plain, nullptr, 0.5f);
+  EXPECT_FALSE(placed.CurrentSquash().IsActive()) << "placed at once: nothing landed";
+  world.Advance(0.45f);
+  EXPECT_FLOAT_EQ(LookHeight(jumping), 1.0f) << "still in the air";
+
+  world.Advance(0.05f + 0.5f * Item::kSquashTime);
+  EXPECT_TRUE(jumping.CurrentSquash().IsActive());
+  EXPECT_LT(LookHeight(jumping), 1.0f - 0.5f * Item::kSquashDepth) << "near its deepest half-way through";
+  EXPECT_GT(jumping.look->LocalScale().x, 1.0f);
+  EXPECT_EQ(jumping.GetNode().LocalScale(), glm::vec3(1.0f)) << "the piece's own scale is the moves'";
+  EXPECT_FALSE(plain.CurrentSquash().IsActive());
+
+  world.Advance(Item::kSquashTime);
+  EXPECT_FALSE(jumping.CurrentSquash().IsActive());
+  EXPECT_EQ(jumping.look->LocalScale(), glm::vec3(1.0f));
+  EXPECT_EQ(placed.look->LocalScale(), glm::vec3(1.0f));
+}
+
+TEST_F(BoxScene, NoSquashForATurnedAwayPieceOrASlideWithinTheBox) {
+  box->maxItemCount.SetValue(3);
+  std::vector<Item*> items;
+  for (int i = 0; i < 4; ++i) {
+    items.push_back(&MakeItem());
+    items.back()->look = &world.NewNode("Look", &items.back()->GetNode());
+    box->StackItem(items.back(), nullptr, i < 3 ? 0.0f : 0.5f);
+  }
+  world.Advance(0.5f);
+  EXPECT_FALSE(items[3]->CurrentSquash().IsActive()) << "the full box turned it away";
+  EXPECT_EQ(items[3]->look->LocalScale(), glm::vec3(1.0f));
+
+  box->ItemPop(items[0]);  // item 2 above it in column 0 slides down
+  EXPECT_TRUE(items[2]->CurrentDoMove().IsActive());
+  world.Advance(0.2f);
+  EXPECT_FALSE(items[2]->CurrentSquash().IsActive());
+  EXPECT_EQ(items[2]->look->LocalScale(), glm::vec3(1.0f));
+}
+
 // ---- motion already under way ---------------------------------------------------------------
 
 TEST_F(BoxScene, StackingAtOnceFinishesAJumpStillInFlight) {
