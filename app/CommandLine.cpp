@@ -111,12 +111,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       }
       if (a == "--at") {
         o.screenshotAt = d;
+        o.benchAt = d;
         atGiven = true;
       } else {
         if (d <= 0) return fail("--bench-render needs more than 0 seconds");
         o.benchRender = d;
       }
-    } else if (a == "--width" || a == "--height" || a == "--demo-cubes" || a == "--color-check") {
+    } else if (a == "--width" || a == "--height" || a == "--demo-cubes" || a == "--color-check" ||
+               a == "--bench-shoppers") {
       struct Range {
         long long low, high;
         int* out;
@@ -125,7 +127,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       const Range r = a == "--width"        ? Range{16, 8192, &o.width, "pixels"}
                       : a == "--height"     ? Range{16, 8192, &o.height, "pixels"}
                       : a == "--demo-cubes" ? Range{0, 100000, &o.demoCubes, "cubes"}
-                                            : Range{0, 4, &o.colorCheck, "a mode"};
+                      : a == "--bench-shoppers"
+                          ? Range{1, CommandLineOptions::kMaxBenchShoppers, &o.benchShoppers, "shoppers"}
+                          : Range{0, 4, &o.colorCheck, "a mode"};
       long long n = 0;
       if (!value(v)) return fail(fmt::format("{} needs a whole number from {} to {}", a, r.low, r.high));
       if (!ParseWhole(v, n) || n < r.low || n > r.high) {
@@ -136,13 +140,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return fail(fmt::format("unknown option {}", Quote(a)));
     }
   }
-  if (atGiven && o.screenshot.empty()) return fail("--at needs --screenshot");
+  if (atGiven && o.screenshot.empty() && o.benchRender <= 0) return fail("--at needs --screenshot or --bench-render");
+  if (o.benchShoppers > 0 && o.benchRender <= 0) return fail("--bench-shoppers needs --bench-render");
+  if (o.benchShoppers > 0 && o.demoCubes >= 0) return fail("--bench-shoppers fills the shop, which --demo-cubes does not show");
   // However the numbers were given, a run must end: the frames it takes are bounded.
   if (o.headless && !o.timeScaleMax && FramesFor(o.seconds, o.timeScale, o.frameStep) > kMaxFrames) {
     return fail(fmt::format("--seconds {:g} at --time-scale {:g} would take more than {:g} frames", o.seconds,
                             o.timeScale, kMaxFrames));
   }
-  if (!o.screenshot.empty() && FramesFor(o.screenshotAt, o.timeScale, o.frameStep) > kMaxFrames) {
+  if ((!o.screenshot.empty() || o.benchRender > 0) && FramesFor(o.screenshotAt, o.timeScale, o.frameStep) > kMaxFrames) {
     return fail(fmt::format("--at {:g} at --time-scale {:g} would take more than {:g} frames", o.screenshotAt,
                             o.timeScale, kMaxFrames));
   }

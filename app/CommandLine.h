@@ -18,6 +18,7 @@ struct CommandLineOptions {
   static constexpr float kMinTimeScale = 0.01f;    ///< --time-scale
   static constexpr float kMaxTimeScale = 1000.0f;
   static constexpr double kMaxBenchSeconds = 3600;  ///< --bench-render
+  static constexpr int kMaxBenchShoppers = 50;      ///< --bench-shoppers: the tuning table's shopper limit
   static constexpr double kMaxFrames = 1e8;        ///< frames a headless run or a screenshot may take
 
   bool help = false;
@@ -38,6 +39,8 @@ struct CommandLineOptions {
   int height = 720;
   bool fullscreen = false;
   double benchRender = 0.0;   ///< > 0: render that many seconds without pacing and print frame times
+  double benchAt = 0.0;       ///< --at with --bench-render: game seconds played before the timed frames
+  int benchShoppers = 0;      ///< > 0: the bench fills the shop with that many shoppers (see DesktopApp.h)
   int demoCubes = -1;         ///< >= 0: show the demo scene with that many spinning cubes instead of the game
   int colorCheck = 0;         ///< colour-check mode at start: 0 off, 1..3 colour-vision checks, 4 grey
   bool dev = false;           ///< development keys (Q reloads the scene)

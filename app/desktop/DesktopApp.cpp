@@ -24,6 +24,11 @@
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/SdlAudioOutput.h"
 #include "app/desktop/UIRenderer.h"
+#include "characters/CustomerManager.h"
+#include "characters/Human.h"
+#include "content/LevelValues.h"
+#include "progression/LevelDesigner.h"
+#include "progression/LevelValue.h"
 #include "content/BackYardScene.h"
 #include "content/TitleScene.h"
 #include "platform/application/Application.h"
@@ -66,6 +71,34 @@ struct Session {
   RenderPipeline* pipeline = nullptr;
   GameProcess* process = nullptr;  ///< the save and SDKs; null for the demo scene and tests
 };
+
+// Characters walking in the shop: the player, the hired staff and the shoppers inside.
+std::size_t CountCharacters(const World& world) {
+  std::vector<Human*> humans;
+  world.FindComponents(humans);
+  return humans.size();
+}
+
+// --bench-shoppers: the game lets one shopper in every 15 s and no more shopper objects than the
+// shopper level, so a full shop holds only a few at once. The bench raises the tuning table's
+// limit and the level to `count` for this process and lets a shopper in every second, so the
+// shop fills to `count` (shoppers wait in the queue while the registers are busy). The level is
+// saved like any change, so benches run on a copy of a save.
+constexpr float kBenchShopperRate = 1.0f;
+static_assert(CommandLineOptions::kMaxBenchShoppers == LevelDesigner::kMaxShoppers);
+
+void RaiseShopperLimit(int count) {
+  auto table = std::make_shared<LevelDesigner>(LevelDesigner::Instance());
+  table->levelMaxCustomerCount = std::max(table->levelMaxCustomerCount, count);
+  LevelDesigner::SetInstance(std::move(table));
+}
+
+void FillWithShoppers(World& world, int count) {
+  CustomerManager* shoppers = world.FindComponent<CustomerManager>(true);
+  if (shoppers == nullptr || shoppers->maxCustomerCount == nullptr) return;
+  shoppers->maxCustomerCount->SetValue(count);
+  shoppers->customerRate = kBenchShopperRate;
+}
 
 void TickSave(Session& s, double realSeconds) {
   if (s.process != nullptr) s.process->Tick(realSeconds);
@@ -123,6 +156,14 @@ int RunScreenshot(Session& s, const CommandLineOptions& o) {
 
 int RunBench(Session& s, const CommandLineOptions& o) {
   s.window->SetVSync(0);
+  // The shop opens with empty shelves and no shoppers (neither is saved): --at plays it until it
+  // has filled, in fixed steps and undrawn, as a screenshot does.
+  s.input->SetScreenSize(s.window->DrawableSize());
+  while (s.world->Time() + 1e-9 < o.benchAt) {
+    s.window->PumpEvents(nullptr);
+    s.world->Step(kFixedFrame);
+    TickSave(s, kFixedFrame);
+  }
   FrameTimes times;
   times.Reserve(static_cast<std::size_t>(o.benchRender * 2000));
   // The first frames build meshes and warm the driver's caches; they are not what a player sees.
@@ -156,10 +197,15 @@ int RunBench(Session& s, const CommandLineOptions& o) {
   const DrawList& list = s.renderer->LastDrawList();
   const glm::ivec2 size = s.window->DrawableSize();
   std::printf(
-      "bench-render: %dx%d, %zu instances in %zu draws, %zu blob shadows, %zu overlay UI quads: "
+      "bench-render: %dx%d, %zu instances in %zu draws (%zu triangles), %zu blob shadows, %zu overlay UI quads: "
       "%zu frames in %.2f s: mean %.1f FPS, frame time p50 %.2f ms, p99 %.2f ms\n",
-      size.x, size.y, list.Instances().size(), list.Batches().size(), list.Shadows().size(), s.ui->LastQuadCount(),
+      size.x, size.y, list.Instances().size(), list.Batches().size(), s.renderer->LastTriangleCount(),
+      list.Shadows().size(), s.ui->LastQuadCount(),
       sum.frames, sum.seconds, sum.meanFps, sum.p50Milliseconds, sum.p99Milliseconds);
+  if (const CustomerManager* shoppers = s.world->FindComponent<CustomerManager>(true)) {
+    std::printf("bench-render: %zu shoppers in the shop, %zu characters, after %.1f game seconds\n",
+                shoppers->ActiveCustomers().size(), CountCharacters(*s.world), s.world->Time());
+  }
   std::printf("bench-render: camera drawn %s, %d copy-and-draw-back pass(es) folded into the present\n",
               s.context->CameraWasOffscreen() ? "offscreen" : "into the window", s.context->FoldedPasses());
   std::printf("bench-render: %s\n", s.window->Description().c_str());
@@ -317,8 +363,14 @@ int RunDesktopGame(const CommandLineOptions& o) {
   std::string error;
   const std::unique_ptr<GameProcess> process = GameProcess::Start(o, error);
   if (!process) return Fail(error);
+  if (o.benchShoppers > 0) RaiseShopperLimit(o.benchShoppers);
   int status = RunDesktop(
-      o, [session](World& world) mutable { GameSession::Setup(world, std::move(session)); }, process.get());
+      o,
+      [session, &o](World& world) mutable {
+        GameSession::Setup(world, std::move(session));
+        if (o.benchShoppers > 0) FillWithShoppers(world, o.benchShoppers);
+      },
+      process.get());
   if (status == kDesktopNoWindow && play) {
     // Where there is no display the play command still shows the game: a minute of it, headless,
     // in the process already started.

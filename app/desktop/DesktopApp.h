@@ -12,9 +12,13 @@
 //   - --screenshot FILE --at S: S game seconds in fixed steps of 1/60 s in a hidden window, then one
 //     frame rendered offscreen at --width x --height (the camera target 4x multisampled) and
 //     written as a PNG;
-//   - --bench-render S: S seconds of frames without vertical sync or pacing, each finished on the
-//     GPU before the next starts, then the mean frame rate and the 50th/99th percentile frame times
-//     on standard output (after 30 warm-up frames).
+//   - --bench-render S: first --at game seconds in fixed steps of 1/60 s, undrawn (the shop fills
+//     its shelves and lets its shoppers in; neither is saved), then S seconds of frames without
+//     vertical sync or pacing, each finished on the GPU before the next starts, then the mean frame
+//     rate and the 50th/99th percentile frame times on standard output (after 30 warm-up frames),
+//     with the shoppers and characters in the shop. --bench-shoppers N lets up to N shoppers in at
+//     once, one a second, past the game's own shopper limit (for this process; the raised level is
+//     saved, so bench a copy of a save).
 // With a GameProcess (the game's save and SDKs, started once per process by the caller) the loop
 // advances the store's auto-flush clock by each frame's real seconds and flushes the save at once
 // when the window loses focus; the caller shuts the process down after RunDesktop returns.

@@ -23,6 +23,7 @@ class GlMesh {
   void BindInstances(GLuint instanceBuffer, std::size_t first) const;
   /// Draws `count` instances (after BindInstances).
   void Draw(std::size_t count) const;
+  std::size_t IndexCount() const { return static_cast<std::size_t>(_indexCount); }
 
  private:
   GLuint _vao = 0, _vertices = 0, _indices = 0;

@@ -157,6 +157,7 @@ void SceneRenderer::Clear(const CameraView& camera, glm::ivec2 viewport) {
 }
 
 void SceneRenderer::Prepare(const GraphicsScene& scene, const CameraView& camera) {
+  _triangles = 0;
   _drawList.Build(scene, camera.cullingMask);
   while (_meshes.size() < _drawList.MeshCount()) {
     _meshes.push_back(std::make_unique<GlMesh>(Mesh::Build(_drawList.MeshShapeAt(_meshes.size()))));
@@ -190,6 +191,7 @@ void SceneRenderer::DrawBatches(bool transparent) {
     const GlMesh& mesh = *_meshes[b.mesh];
     mesh.BindInstances(_instanceBuffer, b.first);
     mesh.Draw(b.count);
+    _triangles += mesh.IndexCount() / 3 * b.count;
   }
 }
 

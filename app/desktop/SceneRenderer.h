@@ -46,6 +46,8 @@ class SceneRenderer {
 
   /// The draw list of the last frame (batch and instance counts for statistics).
   const DrawList& LastDrawList() const { return _drawList; }
+  /// Triangles drawn from the last draw list (before back faces are culled).
+  std::size_t LastTriangleCount() const { return _triangles; }
 
  private:
   SceneRenderer() = default;
@@ -60,6 +62,7 @@ class SceneRenderer {
   DrawList _drawList;
   GLuint _instanceBuffer = 0, _shadowBuffer = 0, _discVao = 0, _discCorners = 0;
   std::size_t _instanceCapacity = 0, _shadowCapacity = 0;
+  std::size_t _triangles = 0;
   glm::mat4 _viewProjection{1.0f};
 };
 

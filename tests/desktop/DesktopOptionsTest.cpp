@@ -23,6 +23,11 @@ TEST(DesktopOptions, ParsesScreenshotBenchAndWindowOptions) {
   EXPECT_EQ(bench.options->colorCheck, 0);
   EXPECT_FALSE(bench.options->dev);
 
+  const ParseResult full = ParseCommandLine({"--bench-render", "10", "--at", "240", "--bench-shoppers", "20"});
+  ASSERT_TRUE(full.options) << full.error;
+  EXPECT_EQ(full.options->benchAt, 240.0) << "--at is the bench's warm-up";
+  EXPECT_EQ(full.options->benchShoppers, 20);
+
   const ParseResult dev = ParseCommandLine({"--color-check", "4", "--dev"});
   ASSERT_TRUE(dev.options) << dev.error;
   EXPECT_EQ(dev.options->colorCheck, 4);
@@ -38,6 +43,10 @@ TEST(DesktopOptions, RejectsWhatCannotRunWithAMessageNamingTheFlag) {
       {{"--bench-render", "3", "--headless"}, "--bench-render"},
       {{"--bench-render", "0"}, "--bench-render"},
       {{"--screenshot", "a.png", "--bench-render", "3"}, "separate"},
+      {{"--bench-shoppers", "20"}, "--bench-shoppers needs --bench-render"},
+      {{"--bench-render", "3", "--bench-shoppers", "0"}, "--bench-shoppers"},
+      {{"--bench-render", "3", "--bench-shoppers", "51"}, "--bench-shoppers"},
+      {{"--bench-render", "3", "--bench-shoppers", "5", "--demo-cubes", "10"}, "--demo-cubes"},
       {{"--width", "10"}, "--width"},
       {{"--height", "720.5"}, "--height"},
       {{"--demo-cubes", "many"}, "--demo-cubes"},
