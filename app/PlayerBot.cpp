@@ -19,6 +19,8 @@
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "presentation/Arrow.h"
+#include "presentation/ArrowPresenter.h"
 #include "progression/DataStore.h"
 #include "progression/LevelValue.h"
 #include "stations/MeshButton.h"
@@ -27,6 +29,7 @@
 #include "stations/RegisterQueue.h"
 #include "stations/Unpacking.h"
 #include "upgrades/AdditiveObject.h"
+#include "upgrades/JobBoard.h"
 #include "upgrades/LevelUpButton.h"
 #include "upgrades/UpgradeMenu.h"
 
@@ -40,6 +43,11 @@ constexpr float kWallZ = -2.0f;
 /// The aisle column in the shop: clear of the shelves (west) and the registers (east).
 constexpr float kShopColumnX = 1.0f;
 constexpr float kGiveUpSeconds = 4.0f;
+/// How near a place's standing point the arrow's target must be to be taken for that place (m).
+constexpr float kPlaceRadius = 1.0f;
+/// Seconds the job board takes to open the menu once the player stands on it (its invite second,
+/// and a little).
+constexpr double kBoardInvite = 1.3;
 
 float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 bool InShop(const glm::vec3& p) { return p.z < kWallZ; }
@@ -192,6 +200,7 @@ void PlayerBot::StepWalk(World& world) {
       case Then::Unpack: _task = Task::Unpack; _until = now + 60.0; _cooldown = now + 1.3; break;
       case Then::Serve: _task = Task::Serve; _until = now + 40.0; _cooldown = now + 1.3; break;
       case Then::Menu: _task = Task::Menu; _menuStep = 0; _cooldown = now; break;
+      case Then::Board: _task = Task::Menu; _menuStep = 0; _cooldown = now + kBoardInvite; break;
       case Then::Nothing: _task = Task::None; break;
     }
     return;
@@ -358,6 +367,55 @@ void PlayerBot::StepMenu(World& world) {
   _nextThink = now + 0.4;
 }
 
+bool PlayerBot::FollowArrow(World& world) {
+  const ArrowPresenter* presenter = world.FindComponent<ArrowPresenter>();
+  const Arrow* arrow = presenter != nullptr ? presenter->arrow : nullptr;
+  const Node* target = arrow != nullptr && arrow->GetNode().ActiveInHierarchy() ? arrow->Target() : nullptr;
+  if (target == nullptr) {
+    _arrowTarget = nullptr;
+    return false;
+  }
+  const glm::vec3 at = target->Position();
+  // Still at the place the arrow led to last time, with the arrow still there: what the step
+  // waits for did not come of what was done there. The other rules decide until the bot has left.
+  if (target == _arrowTarget && Flat(PlayerAt(), at) < kPlaceRadius) return false;
+  _arrowTarget = target;
+
+  // What the place is for, from what stands there.
+  Then then = Then::Nothing;
+  if (const Unpacking* station = world.FindComponent<Unpacking>(); station != nullptr &&
+      Flat(station->GetNode().Position(), at) < kPlaceRadius) {
+    then = Then::Unpack;
+  }
+  if (const RegisterManager* manager = world.FindComponent<RegisterManager>(); manager != nullptr && then == Then::Nothing) {
+    for (const Register* r : manager->registers) {
+      if (r != nullptr && r->GetNode().ActiveInHierarchy() &&
+          Flat(r->GetNode().Position() + ShopLayout::Front::kStandOffset, at) < kPlaceRadius) {
+        then = Then::Serve;
+      }
+    }
+  }
+  for (const StockBox* s : _stocks) {
+    const glm::vec3 stand = s->GetNode().Position() + glm::vec3(ShopLayout::Stock::kStandA.x - ShopLayout::Stock::kPositions[0].x, 0, 0);
+    if (then == Then::Nothing && s->GetNode().ActiveInHierarchy() && Flat(stand, at) < kPlaceRadius) {
+      then = Then::StandStock;
+      _standKind = KindOf(s->GetNode());
+    }
+  }
+  for (const ItemShelves* s : _shelves) {
+    const glm::vec3 p = s->GetNode().Position();
+    if (then == Then::Nothing && s->GetNode().ActiveInHierarchy() && Flat({p.x, 0, p.z - 1.2f}, at) < kPlaceRadius) {
+      then = Then::StandShelf;
+    }
+  }
+  if (const JobBoard* board = world.FindComponent<JobBoard>(); board != nullptr && then == Then::Nothing &&
+      Flat(board->GetNode().Position(), at) < 2.0f * kPlaceRadius) {
+    then = Then::Board;
+  }
+  StartWalk(world, {at.x, 0, at.z}, then);
+  return true;
+}
+
 void PlayerBot::Plan(World& world) {
   const double now = world.Time();
   _nextThink = now + kThinkInterval;
@@ -370,14 +428,14 @@ void PlayerBot::Plan(World& world) {
     _nextThink = now + 0.7;
     return;
   }
-  const int money = Money();
-
   std::vector<ItemShelves*>& shelves = _shelves;
   shelves.clear();
   world.FindComponents(shelves);
   std::vector<StockBox*>& stocks = _stocks;
   stocks.clear();
   world.FindComponents(stocks);
+  if (FollowArrow(world)) return;
+  const int money = Money();
   const auto roomFor = [&](int kind) {
     int room = 0;
     for (const ItemShelves* s : shelves) {

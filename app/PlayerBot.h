@@ -8,6 +8,12 @@
 // queues them, and it decides from the frame's clock only: a run on the same save is the same run.
 //
 // Policy, re-planned whenever the last task ends (in priority order):
+//   - the tutorial's arrow shows: walk to its target (the point the arrow leads to, read from the
+//     arrow as the player sees it) and do there what the place is for: cut the boxes at the
+//     unpacking station, fill up at a stock box, fill a shelf, serve at a register, or stand on
+//     the job board until it opens the menu and buy the cheapest offer. When that is done and the
+//     arrow still leads to the same place (the step wants something that is not there yet, such
+//     as goods in an empty stock box), the rules below decide until the bot has left the place;
 //   - carrying goods: to the shelf of their kind with the most room;
 //   - a shopper waiting and nobody at a register: serve at the first open register until the line
 //     is empty (tap the number the monitor shows), then the back button;
@@ -46,10 +52,13 @@ class PlayerBot final : public WorldSystem {
 
  private:
   enum class Task : unsigned char { None, Walk, Stand, Unpack, Serve, Menu, Wait };
-  enum class Then : unsigned char { Nothing, StandZone, StandStock, StandShelf, Unpack, Serve, Collect, Menu };
+  enum class Then : unsigned char { Nothing, StandZone, StandStock, StandShelf, Unpack, Serve, Collect, Menu, Board };
 
   void Feed(World& world);
   void Plan(World& world);
+  /// Follows the tutorial's arrow when it shows; false when it does not, or leads back to where
+  /// the bot already stands after acting there.
+  bool FollowArrow(World& world);
   void StartWalk(World& world, glm::vec3 target, Then then, float tolerance = 0.3f);
   void StepWalk(World& world);
   void StepUnpack(World& world);
@@ -79,6 +88,7 @@ class PlayerBot final : public WorldSystem {
   int _standKind = -1;             // the stock or shelf kind being stood at
   const Node* _zone = nullptr;     // the zone being stood in
   int _menuStep = 0;
+  const Node* _arrowTarget = nullptr;  // the arrow target last walked to
   double _cooldown = 0;            // menu/station taps wait for the UI to settle
   // Scratch lists of the planner (they keep their capacity).
   std::vector<ItemShelves*> _shelves;
