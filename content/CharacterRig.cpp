@@ -5,6 +5,7 @@
 
 #include "characters/AnimationProperty.h"
 #include "characters/Human.h"
+#include "characters/Worker.h"
 #include "platform/animation/Animator.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/scene/Node.h"
@@ -20,7 +21,11 @@ constexpr int kWalkId = Animator::StringToHash("Walk");
 constexpr int kCarryId = Animator::StringToHash("Carry");
 constexpr int kModeId = Animator::StringToHash("Mode");
 // Station modes start here (operating the unpacking station, a register).
-constexpr int kFirstStationMode = 100;
+constexpr int kFirstStationMode = static_cast<int>(Worker::Mode::PlayUnpacking);
+// A front staff member keeps this mode all the while it stands at the register it operates.
+constexpr int kCashierMode = static_cast<int>(Worker::Mode::Register);
+
+bool AtStation(int mode) { return mode >= kFirstStationMode || mode == kCashierMode; }
 // The walk parameter is 1 + 0.2 × speed; at 3 m/s the stride clip plays at its own pace.
 constexpr float kWalkFactor = 0.2f;
 constexpr float kStridePace = 3.0f;
@@ -136,7 +141,8 @@ AnimationClip WalkClip() {
 }
 
 AnimationClip WorkClip() {
-  // Hands busy at the counter or the table: both forearms forward, working in turns.
+  // Hands busy at the counter or the table: both arms reaching forward and down to the work top
+  // (about hip height in front of the figure), pressing in turns; the head looks down at it.
   AnimationClip c(CharacterRig::kWork, 0.8f, true);
   const float times[] = {0.0f, 0.4f, 0.8f};
   const float s[] = {0, 1, 0};
@@ -144,11 +150,11 @@ AnimationClip WorkClip() {
     const float t = times[i];
     c.AddKey("Model", Ch::LocalPosition, t, {0, 0.015f * s[i], 0});
     c.AddKey("Model/Hips/Torso", Ch::LocalScale, t, {1, 1, 1});
-    c.AddKey("Model/Hips/Head", Ch::LocalEuler, t, {14, 0, 0});
+    c.AddKey("Model/Hips/Head", Ch::LocalEuler, t, {12, 0, 0});
     c.AddKey("Model/Hips/LegL", Ch::LocalEuler, t, {0, 0, 0});
     c.AddKey("Model/Hips/LegR", Ch::LocalEuler, t, {0, 0, 0});
-    c.AddKey("Model/Hips/ArmL", Ch::LocalEuler, t, {-55.0f - 25.0f * s[i], 0, 8});
-    c.AddKey("Model/Hips/ArmR", Ch::LocalEuler, t, {-80.0f + 25.0f * s[i], 0, -8});
+    c.AddKey("Model/Hips/ArmL", Ch::LocalEuler, t, {-45.0f - 20.0f * s[i], 0, 10});
+    c.AddKey("Model/Hips/ArmR", Ch::LocalEuler, t, {-65.0f + 20.0f * s[i], 0, -10});
   }
   return c;
 }
@@ -203,7 +209,7 @@ Animator& CharacterRig::Build(World& world, Node& owner, const Look& look) {
   animator.AddPoseStep([armL = &armL, armR = &armR](Animator& a, float) {
     const float walk = a.GetFloat(kWalkId);
     const bool moving = walk > kStandstillWalk;
-    const bool station = a.GetInteger(kModeId) >= kFirstStationMode;
+    const bool station = AtStation(a.GetInteger(kModeId));
     const char* want = moving ? kWalk : station ? kWork : kIdle;
     const AnimationClip* current = a.CurrentClip();
     if (current == nullptr || current->name != want) a.Play(want);

@@ -9,7 +9,8 @@
 // (the station pose: both hands busy in front), and one pose step that each frame
 //   1. picks the clip: "Walk" while the float parameter "Walk" is above its standstill value
 //      (the walk-animation rule writes 1 + factor × speed), else "Work" while the int parameter
-//      "Mode" is a station mode (100 and above), else "Idle";
+//      "Mode" is a station mode (100 and above) or a front staff member's register mode (6, which
+//      it keeps while it stands at the register it operates), else "Idle";
 //   2. sets the animator's speed from the walking speed (a faster walk strides faster);
 //   3. while the bool parameter "Carry" is set, holds both arms forward under the carried stack,
 //      over whatever the clip wrote.

@@ -182,8 +182,13 @@ Register& BuildRegister(World& world, Node& root, int index, LevelValue* value, 
   reg.eventMode = Worker::Mode::PlayRegister;
   reg.standPoint = &world.NewNode("StandPoint", &n);
   reg.standPoint->SetLocalPosition(F::kStandOffset);
-  reg.standPoint->SetLocalEulerAngles({0, -90, 0});
-  P::Mesh(world, *reg.standPoint, "Mat", MeshKind::Box, {0, 0.01f, 0}, {1.1f, 0.02f, 1.1f}, kStandMat);
+  // The worker faces the answer buttons at the counter's front corner rather than the counter's
+  // end, so the follow camera sees a cashier at work (face and both hands) and not a profile with
+  // the arms held out flat; the mat stays square to the floor.
+  reg.standPoint->SetLocalEulerAngles({0, F::kStandYaw, 0});
+  P::Mesh(world, *reg.standPoint, "Mat", MeshKind::Box, {0, 0.01f, 0}, {1.1f, 0.02f, 1.1f}, kStandMat)
+      .GetNode()
+      .SetLocalEulerAngles({0, -90.0f - F::kStandYaw, 0});
 
   Node& counter = P::Mesh(world, n, "Counter", MeshKind::Box, {0, kCounterHeight * 0.5f, 0},
                           {kCounterWidth, kCounterHeight, kCounterDepth}, kCounter, true)

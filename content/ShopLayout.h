@@ -213,6 +213,8 @@ struct ShopLayout {
         {{5.0f, 0.0f, -7.0f}, {5.0f, 0.0f, -10.5f}, {5.0f, 0.0f, -14.0f}}};
     /// From a register's node: the worker's stand point and the money pile.
     static constexpr glm::vec3 kStandOffset{1.75f, 0.0f, 0.0f};
+    /// The worker's heading on the stand point (degrees about y): towards the answer buttons.
+    static constexpr float kStandYaw = -120.0f;
     static constexpr glm::vec3 kPileOffset{3.8f, 0.0f, 0.0f};
     /// The answer buttons, from the register's node: x of each, and the row's height and z.
     static constexpr std::array<float, 3> kButtonX{-0.8f, 0.0f, 0.8f};

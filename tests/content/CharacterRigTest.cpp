@@ -80,6 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RigCase{"CarryingWhileWalkingHoldsTheArmsForward", 1.8f, true, 2, CharacterRig::kWalk, true},
                       RigCase{"CarryingStandingStill", 1.0f, true, 0, CharacterRig::kIdle, true},
                       RigCase{"AtARegisterWorks", 1.0f, false, 101, CharacterRig::kWork, false},
+                      RigCase{"AFrontStaffMemberAtItsRegisterWorks", 1.0f, false, 6, CharacterRig::kWork, false},
+                      RigCase{"BackStaffHeadingForTheStationIdlesWhenStill", 1.0f, false, 4, CharacterRig::kIdle, false},
                       RigCase{"WalkingWinsOverTheStationPose", 1.8f, false, 100, CharacterRig::kWalk, false}),
     [](const ::testing::TestParamInfo<RigCase>& info) { return std::string(info.param.name); });
 
