@@ -16,6 +16,7 @@
 #include "content/LevelValues.h"
 #include "content/SceneParts.h"
 #include "content/ShopDecor.h"
+#include "content/ShopWalls.h"
 #include "content/ShopSounds.h"
 #include "characters/CustomerManager.h"
 #include "content/ShopEffects.h"
@@ -472,6 +473,7 @@ void BackYardScene::Build(World& world, const Options& options) {
   shelfC.GetNode().SetActive(false);
   ShopFront front = ShopFront::Build(world, root, values);
   ShopDecor::Build(world, root, {&shelfA.GetNode(), &shelfB.GetNode(), &shelfC.GetNode()});
+  ShopWalls::Build(world, root, root.Find("Entrance"));
 
   Unpacking& station = BuildStation(world, root, stock, hud.fullNotice);
   station.earlyUI = hud.earlyNotice;

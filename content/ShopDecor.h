@@ -1,6 +1,6 @@
 // ShopDecor: what dresses the shop without taking part in the game: the floor's tiles, the joints
-// of the yard's concrete, windows in the side walls, potted plants and the goods signs hung at
-// the shelves. Nothing here collides or carves the navigation mesh (the numbers are in
+// of the yard's concrete, potted plants, posters on the side walls, a stack of baskets by the
+// door and the goods signs hung at the shelves (the walls' own dressing is ShopWalls). Nothing here collides or carves the navigation mesh (the numbers are in
 // ShopLayout::Decor); each sign hangs under its shelf's node, so it shows with the shelf.
 #pragma once
 #include <array>

@@ -6,6 +6,7 @@
 #include "characters/AutoDoor.h"
 #include "characters/Customer.h"
 #include "characters/CustomerManager.h"
+#include "content/CheckoutCounter.h"
 #include "content/LevelValues.h"
 #include "content/SceneParts.h"
 #include "content/ShopFrontTemplates.h"
@@ -41,9 +42,7 @@ constexpr glm::vec4 kTiles{0.88f, 0.84f, 0.76f, 1};
 constexpr glm::vec4 kPavement{0.58f, 0.58f, 0.60f, 1};
 constexpr glm::vec4 kWall{0.93f, 0.90f, 0.84f, 1};
 constexpr glm::vec4 kWallTop{0.55f, 0.36f, 0.25f, 1};
-constexpr glm::vec4 kCounter{0.30f, 0.34f, 0.42f, 1};
-constexpr glm::vec4 kCounterTop{0.86f, 0.86f, 0.88f, 1};
-constexpr glm::vec4 kScreen{0.10f, 0.12f, 0.16f, 1};
+constexpr glm::vec4 kScreen{0.12f, 0.22f, 0.34f, 1};
 constexpr glm::vec4 kScreenRight{0.25f, 0.75f, 0.30f, 1};
 constexpr glm::vec4 kScreenWrong{0.85f, 0.22f, 0.18f, 1};
 constexpr glm::vec4 kButtonCap{0.96f, 0.58f, 0.14f, 1};
@@ -55,7 +54,6 @@ constexpr glm::vec4 kWhite{1, 1, 1, 1};
 constexpr glm::vec4 kGlassDoor{0.60f, 0.82f, 0.95f, 0.9f};
 constexpr glm::vec4 kDoorFrame{0.40f, 0.42f, 0.46f, 1};
 
-constexpr float kCounterWidth = 2.4f, kCounterDepth = 1.6f, kCounterHeight = 0.9f;
 constexpr float kPressDepth = 0.05f, kPressTime = 0.15f;
 constexpr float kFlashTime = 0.4f;
 constexpr int kPileCapacity = 40;
@@ -190,19 +188,16 @@ Register& BuildRegister(World& world, Node& root, int index, LevelValue* value, 
       .GetNode()
       .SetLocalEulerAngles({0, -90.0f - F::kStandYaw, 0});
 
-  Node& counter = P::Mesh(world, n, "Counter", MeshKind::Box, {0, kCounterHeight * 0.5f, 0},
-                          {kCounterWidth, kCounterHeight, kCounterDepth}, kCounter, true)
-                      .GetNode();
-  counter.AddComponent<NavObstacle>().size = {kCounterWidth, kCounterHeight, kCounterDepth};
-  P::Mesh(world, n, "Top", MeshKind::Box, {0, kCounterHeight + 0.02f, 0}, {kCounterWidth + 0.06f, 0.04f, kCounterDepth + 0.06f},
-          kCounterTop);
+  constexpr glm::vec3 kMonitor{0.5f, 1.45f, 0.5f};
+  CheckoutCounter::Build(world, n, kMonitor).GetNode().AddComponent<NavObstacle>().size = {
+      CheckoutCounter::kWidth, CheckoutCounter::kHeight, CheckoutCounter::kDepth};
   reg.itemTray = &world.NewNode("ItemTray", &n);
-  reg.itemTray->SetLocalPosition({-0.7f, kCounterHeight + 0.04f, 0.2f});
+  reg.itemTray->SetLocalPosition({-0.7f, CheckoutCounter::kWorktop, 0.2f});
 
   // The monitor: a screen on a post that flashes green on a right answer and red on a wrong
   // one, and over it the goods picture and the number to press, facing the camera.
-  P::Mesh(world, n, "Post", MeshKind::Box, {0.5f, 1.15f, 0.5f}, {0.08f, 0.5f, 0.08f}, kButtonBase);
-  MeshRenderer& screen = P::Mesh(world, n, "Screen", MeshKind::Box, {0.5f, 1.45f, 0.5f}, {0.8f, 0.5f, 0.06f}, kScreen);
+  P::Mesh(world, n, "Post", MeshKind::Box, {kMonitor.x, 1.15f, kMonitor.z + 0.05f}, {0.08f, 0.5f, 0.08f}, kButtonBase);
+  MeshRenderer& screen = P::Mesh(world, n, "Screen", MeshKind::Box, kMonitor, {0.8f, 0.5f, 0.06f}, kScreen);
   auto& monitor = n.AddComponent<Animator>();
   monitor.AddPoseStep([&screen, flash = 0.0f, right = true](Animator& a, float dt) mutable {
     if (a.ConsumeTrigger(Register::AnimIDSuccess)) flash = kFlashTime, right = true;

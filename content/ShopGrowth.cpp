@@ -71,8 +71,9 @@ Node& BuildPlants(World& world, Node& root) {
   for (int i = 0; i < 2; ++i) {
     Node& pot = world.NewNode("Plant" + std::to_string(i), &n);
     pot.SetPosition({i == 0 ? -8.9f : -6.1f, 0, -2.75f});
-    P::Mesh(world, pot, "Pot", MeshKind::Cylinder, {0, 0.25f, 0}, {0.6f, 0.5f, 0.6f}, kPot, true);
-    P::Mesh(world, pot, "Leaves", MeshKind::Sphere, {0, 0.9f, 0}, {0.9f, 0.9f, 0.9f}, kLeaves, true);
+    // One shadow per plant, as wide as its leaves (the pot's own would sit inside it).
+    P::Mesh(world, pot, "Pot", MeshKind::Cylinder, {0, 0.25f, 0}, {0.6f, 0.5f, 0.6f}, kPot, true).shadowRadius = 0.55f;
+    P::Mesh(world, pot, "Leaves", MeshKind::Sphere, {0, 0.9f, 0}, {0.9f, 0.9f, 0.9f}, kLeaves);
     P::Mesh(world, pot, "Top", MeshKind::Sphere, {0, 1.35f, 0}, {0.55f, 0.55f, 0.55f}, kLeaves);
     pot.AddComponent<NavObstacle>().size = {0.7f, 1.0f, 0.7f};
   }
@@ -90,7 +91,8 @@ Node& BuildFruitStand(World& world, Node& root) {
   }
   P::Mesh(world, n, "PoleWest", MeshKind::Box, {-0.85f, 1.1f, 0.45f}, {0.06f, 2.2f, 0.06f}, kWood);
   P::Mesh(world, n, "PoleEast", MeshKind::Box, {0.85f, 1.1f, 0.45f}, {0.06f, 2.2f, 0.06f}, kWood);
-  P::Mesh(world, n, "Awning", MeshKind::Box, {0, 2.2f, 0.1f}, {2.0f, 0.08f, 1.2f}, kAwning, true);
+  // The table's shadow is the stand's; the awning high above it would smear a second, wider one.
+  P::Mesh(world, n, "Awning", MeshKind::Box, {0, 2.2f, 0.1f}, {2.0f, 0.08f, 1.2f}, kAwning);
   n.AddComponent<NavObstacle>().size = {1.8f, 1.0f, 1.0f};
   return n;
 }

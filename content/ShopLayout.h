@@ -43,7 +43,8 @@ struct ShopLayout {
     };
   };
 
-  /// What only dresses the place: floor tiles, yard joints, wall windows, plants, goods signs.
+  /// What only dresses the place: floor tiles, yard joints, the walls' dressing (ShopWalls),
+  /// plants, posters, baskets and the goods signs.
   /// Nothing here collides or carves the navigation mesh, so it stands on walls and corners
   /// where nobody walks through it.
   struct Decor {
@@ -55,11 +56,30 @@ struct ShopLayout {
     static constexpr float kYardJoint = 3.4f;
     static constexpr float kYardZ0 = -2.0f;
     static constexpr float kYardZ1 = 11.8f;
-    /// Windows set into the shop's side walls (x = ±10), by their centre z.
+    /// The shop's side walls (x = ±10, from the front wall to the wall to the back yard) rise
+    /// to kShopWallHeight above the yard's low walls; the front wall and the wall to the yard
+    /// stay low, on the camera's side. Inside, a panelled band up to kRailHeight under a rail.
+    static constexpr float kShopWallHeight = 2.5f;
+    /// The raised wall is a little thicker than the low wall it encloses (none of that shows);
+    /// its inner face is half of this from the wall's line.
+    static constexpr float kShopWallThickness = 0.34f;
+    static constexpr float kRailHeight = 1.0f;
+    /// Windows set into the shop's side walls, by their centre z, above the rail.
     static constexpr float kWindowZ[] = {-19.0f, -14.5f, -10.0f, -5.5f};
     static constexpr float kWindowWidth = 2.6f;
-    /// Potted plants against the walls, in corners no walkway passes.
-    static constexpr glm::vec3 kPlants[] = {{9.3f, 0.0f, -21.3f}, {-9.4f, 0.0f, -2.6f}, {-9.4f, 0.0f, -16.5f}};
+    static constexpr float kWindowBottom = 1.12f;
+    static constexpr float kWindowTop = 2.2f;
+    /// Posters on the side walls between windows: (x of the wall, z of the poster's centre).
+    static constexpr glm::vec2 kPosters[] = {{-10.0f, -12.25f}, {-10.0f, -7.75f}, {10.0f, -16.75f}, {10.0f, -3.3f}};
+    static constexpr float kPosterHeight = 1.68f;
+    /// The entrance's portal: how far it reaches east of the door, its top and the sign on it.
+    static constexpr float kPortalSide = 1.2f;
+    static constexpr float kPortalTop = 3.0f;
+    /// A stack of shopping baskets inside the entrance, east of the door.
+    static constexpr glm::vec3 kBaskets{-5.9f, 0.0f, -21.3f};
+    /// Potted plants against the walls, in corners no walkway passes and under a window (the
+    /// plants bought by the doorway to the back yard have that corner).
+    static constexpr glm::vec3 kPlants[] = {{9.3f, 0.0f, -21.3f}, {-9.35f, 0.0f, -10.6f}, {-9.4f, 0.0f, -16.5f}};
     /// The goods sign hung at each shelf's west end (from the shelf's node), clear of its count
     /// label above the middle, and its size as a share of the full board.
     static constexpr glm::vec3 kSignAt{-1.15f, 2.1f, 0.35f};
