@@ -57,7 +57,7 @@ class CharacterRig {
   static constexpr const char* kWork = "Work";
   static constexpr float kStandstillWalk = 1.05f;
   /// Arm angle (degrees about x, negative: forward) while carrying.
-  static constexpr float kCarryArmAngle = -78.0f;
+  static constexpr float kCarryArmAngle = -88.0f;
 };
 
 }  // namespace cs

@@ -123,7 +123,7 @@ Node& BuildShopper(World& world) {
   CharacterRig::BindProperties(world, n, customer, nullptr);
 
   Node& carried = world.NewNode("CarryBox", &n);
-  carried.SetLocalPosition({0, 0.9f, 0.45f});
+  carried.SetLocalPosition({0, 1.0f, 0.55f});
   auto& box = carried.AddComponent<ItemBox>();
   box.itemHeight = 0.3f;
   box.maxItemCount.SetValue(8);

@@ -118,7 +118,8 @@ struct ShopLayout {
     /// Front staff wait in the shop's north-east corner, behind the registers' stand points.
     static constexpr int kFrontCount = 2;
     static constexpr glm::vec3 kFrontStandby[kFrontCount] = {{7.6f, 0.0f, -3.1f}, {9.0f, 0.0f, -3.1f}};
-    static constexpr glm::vec3 kCarryBox{0.0f, 0.95f, 0.5f};
+    /// The carried stack, as the player's (see Player::kCarryBox).
+    static constexpr glm::vec3 kCarryBox{0.0f, 1.2f, 0.7f};
     static constexpr glm::vec3 kGauge{0.0f, 2.35f, 0.0f};
   };
 
@@ -199,11 +200,14 @@ struct ShopLayout {
   /// The player and the camera that follows it.
   struct Player {
     static constexpr glm::vec3 kStart{2.5f, 0.0f, 3.5f};
-    static constexpr glm::vec3 kCarryBox{0.0f, 0.95f, 0.5f};
+    /// The foot of the carried stack: on the forearms, far enough ahead and high enough that the
+    /// follow camera (about 56 degrees down from behind) sees over the head to its lowest piece
+    /// when the player walks away from it.
+    static constexpr glm::vec3 kCarryBox{0.0f, 1.2f, 0.7f};
     static constexpr glm::vec3 kHomingTarget{0.0f, 1.2f, 0.0f};
     static constexpr glm::vec3 kGauge{0.0f, 2.35f, 0.0f};
     /// The carried stack's "n/max" tag, above the gauge.
-    static constexpr glm::vec3 kCarryLabel{0.0f, 3.0f, 0.0f};
+    static constexpr glm::vec3 kCarryLabel{0.0f, 3.6f, 0.0f};
     /// The camera's offset from the player, and the point ahead of the player it looks at (50° down).
     static constexpr glm::vec3 kFollowOffset{0.0f, 14.0f, -9.3f};
     static constexpr glm::vec3 kFollowLook{0.0f, 0.0f, 2.5f};
