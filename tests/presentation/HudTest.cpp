@@ -3,6 +3,8 @@
 // and the tags run on the shop scene as the game builds it; the popups and effects on tiny scenes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 
@@ -71,6 +73,35 @@ TEST_F(ShopHudTest, TheCounterCountsUpFromZeroAndOnFromTheNumberShown) {
   EXPECT_LE(std::abs(Shown() - counting), 100) << "no jump back to 0 or to the old target";
   Seconds(0.6f);
   EXPECT_EQ(Shown(), 100);
+}
+
+// Gains punch the counter (swell and back to its exact rest scale); the count-up to the saved
+// money at start and spending do not; a gain during a punch restarts it without growing it.
+TEST_F(ShopHudTest, AGainPunchesTheCounterAndSpendingDoesNot) {
+  ASSERT_NE(money, nullptr);
+  Node& counter = money->GetNode();
+  const glm::vec3 rest = counter.LocalScale();
+  world.StepFrames(2, kFrame);
+  EXPECT_FALSE(money->IsPunching()) << "the saved money at start is no gain";
+  Seconds(0.6f);
+
+  LevelValue& current = *DataStore::Instance()->currentMoney;
+  current.SetValue(600);
+  EXPECT_TRUE(money->IsPunching());
+  Seconds(money->punchSeconds * 0.5f);
+  EXPECT_NEAR(counter.LocalScale().x, rest.x * money->punchScale, 0.02f) << "at its fullest half way";
+  current.SetValue(700);  // another coin mid-punch
+  float largest = 0.0f;
+  for (int i = 0; i < 30; ++i) {
+    world.StepFrames(1, kFrame);
+    largest = std::max(largest, counter.LocalScale().x);
+  }
+  EXPECT_LE(largest, rest.x * money->punchScale + 1e-4f) << "a stream of gains does not grow it";
+  EXPECT_FALSE(money->IsPunching());
+  EXPECT_EQ(counter.LocalScale(), rest);
+
+  current.SetValue(200);
+  EXPECT_FALSE(money->IsPunching()) << "spending does not punch";
 }
 
 TEST_F(ShopHudTest, AnEmptyContainerShowsItsCountInTheAlarmColour) {
