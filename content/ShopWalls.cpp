@@ -32,6 +32,7 @@ constexpr glm::vec4 kSill{0.86f, 0.86f, 0.84f, 1};
 constexpr glm::vec4 kGlass{0.56f, 0.78f, 0.93f, 1};
 constexpr glm::vec4 kGlint{0.86f, 0.94f, 1.0f, 1};
 constexpr glm::vec4 kPlinth{0.38f, 0.35f, 0.32f, 1};
+constexpr glm::vec4 kYardPlinth{0.70f, 0.68f, 0.64f, 1};
 constexpr glm::vec4 kDoorFrame{0.30f, 0.32f, 0.36f, 1};
 constexpr glm::vec4 kSteel{0.78f, 0.80f, 0.84f, 1};
 constexpr glm::vec4 kAwningRed{0.88f, 0.24f, 0.22f, 1};
@@ -105,6 +106,17 @@ void YardWallFace(World& world, Node& parent) {
     P::Mesh(world, n, "Panelling", MeshKind::Box, {cx, (kHeight - 0.06f) * 0.5f, face - 0.01f}, {len, kHeight - 0.06f, 0.02f},
             kPanelling);
     P::Mesh(world, n, "Skirting", MeshKind::Box, {cx, 0.07f, face - 0.03f}, {len, 0.14f, 0.05f}, kSkirting);
+  }
+}
+
+/// The back yard's low side walls: a plinth along their inner faces, from the shop's corner posts
+/// to the fence.
+void YardWalls(World& world, Node& parent) {
+  Node& n = world.NewNode("YardWallPlinths", &parent);
+  constexpr float kZ0 = -2.0f + 0.25f, kZ1 = 11.8f - G::kWallThickness * 0.5f;
+  for (const float side : {-1.0f, 1.0f}) {
+    P::Mesh(world, n, "Plinth", MeshKind::Box, {side * (10.0f - G::kWallThickness * 0.5f - 0.02f), 0.14f, (kZ0 + kZ1) * 0.5f},
+            {0.04f, 0.28f, kZ1 - kZ0}, kYardPlinth);
   }
 }
 
@@ -213,6 +225,7 @@ void ShopWalls::Build(World& world, Node& root, Node* entrance) {
   SideWall(world, walls, -1.0f);
   SideWall(world, walls, 1.0f);
   YardWallFace(world, walls);
+  YardWalls(world, walls);
   FrontWallFace(world, walls);
   Entrance(world, walls, entrance);
 }
