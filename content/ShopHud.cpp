@@ -12,6 +12,7 @@
 #include "presentation/BoxStateUI.h"
 #include "presentation/KeyToAction.h"
 #include "presentation/MoneyView.h"
+#include "stations/PlayerStand.h"
 
 namespace cs {
 
@@ -70,6 +71,7 @@ ShopHud ShopHud::Build(World& world, Node& parent) {
   const char* const lines[] = {"Tap a box, hold to cut the tape,", "let go in the green"};
   for (int i = 0; i < 2; ++i) {
     Text& line = P::Label(world, hint.GetNode(), i == 0 ? "Line1" : "Line2", lines[i], 42, kWhite);
+    hud.stationHint[i] = &line;
     RectTransform& rect = *line.GetNode().GetComponent<RectTransform>();
     rect.anchorMin = {0, i == 0 ? 0.5f : 0.0f};
     rect.anchorMax = {1, i == 0 ? 1.0f : 0.5f};
@@ -117,6 +119,16 @@ ShopHud ShopHud::Build(World& world, Node& parent) {
   hud.hint = &tip.GetNode();
   view.inGameDisableObjects.emplace_back(&tipHolder);
   return hud;
+}
+
+void ShopHud::HintAt(PlayerStand& stand, const char* line1, const char* line2) const {
+  stand.OnInviteWorker.Add([&stand, first = Weak<Text>(stationHint[0]), second = Weak<Text>(stationHint[1]), line1,
+                            line2] {
+    const Worker* worker = stand.CurrentWorker();
+    if (worker == nullptr || !PlayerStand::IsPlayerWorker(*worker)) return;
+    if (first) first->SetText(line1);
+    if (second) second->SetText(line2);
+  });
 }
 
 BoxStateUI& ShopHud::CountTexts(World& world, Node& parent, int fontSize) {

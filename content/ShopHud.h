@@ -6,7 +6,8 @@
 // games the back button at the bottom left, a two-line hint of what to do at the top and the
 // stock box's count at the bottom right (shown only in game; Escape presses the back button while
 // it is shown), and the unpacking station's notices "Stock box full!" and "Too early" (hidden until
-// the station shows them; they pop and hide themselves).
+// the station shows them; they pop and hide themselves). The hint says what the station being
+// played asks for (HintAt).
 // A line at the top under the money (TutorialHint's) says what the tutorial asks; hidden until
 // the tutorial shows it.
 // World-space parts stay parallel to the screen (BillBoard): CountLabel is a "held / capacity" tag
@@ -21,6 +22,7 @@ class BoxStateUI;
 class Button;
 class ItemBox;
 class Node;
+class PlayerStand;
 class PlayerUIManager;
 class Text;
 class UIView;
@@ -37,6 +39,12 @@ class ShopHud {
   /// The tutorial's line and its text.
   Node* hint = nullptr;
   Text* hintText = nullptr;
+  /// The two lines of the station games' hint at the top.
+  Text* stationHint[2] = {nullptr, nullptr};
+
+  /// Makes the station games' hint say `line1` and `line2` whenever the player is taken in at
+  /// `stand` (each station game says what to do there).
+  void HintAt(PlayerStand& stand, const char* line1, const char* line2) const;
 
   /// Builds the HUD under `parent`; the counter shows the DataStore's money.
   static ShopHud Build(World& world, Node& parent);

@@ -1,6 +1,6 @@
 // The follow camera as the shop scene sets it up, in a wide window and on an upright phone: the
 // player reads at phone size in portrait, and at every register the answer buttons the player
-// must tap lie on the screen and under no HUD button.
+// must tap lie on the screen and under no HUD button, with the HUD's hint saying what to do there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +27,7 @@
 #include "platform/storage/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 #include "stations/MeshButton.h"
 #include "stations/Register.h"
@@ -104,6 +105,11 @@ TEST_P(FollowFraming, EveryRegistersAnswerButtonsAreOnScreenAndUnderNoHudButton)
     const Button* back = world.FindComponent<UIView>()->backButton;
     const Rect backRect = back->GetNode().GetComponent<RectTransform>()->CanvasRect();
     ASSERT_EQ(ui.ButtonAt(world, backRect.position + backRect.size * 0.5f), back);
+    // The hint at the top says what a register asks for, not the unpacking station's words.
+    const Node* hint = world.FindNode("StationHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->ActiveInHierarchy());
+    EXPECT_EQ(hint->Child(0)->GetComponent<Text>()->text, "Press the number on the screen");
     for (std::size_t b = 0; b < reg->buttons.size(); ++b) {
       const MeshButton& button = *reg->buttons[b];
       const auto* box = dynamic_cast<const BoxCollider*>(button.myCollider);
