@@ -48,7 +48,9 @@ constexpr glm::vec4 kScreenWrong{0.85f, 0.22f, 0.18f, 1};
 constexpr glm::vec4 kButtonCap{0.96f, 0.58f, 0.14f, 1};
 constexpr glm::vec4 kButtonBase{0.25f, 0.25f, 0.28f, 1};
 constexpr glm::vec4 kStandMat{0.95f, 0.78f, 0.20f, 1};
-constexpr glm::vec4 kPileMat{0.30f, 0.55f, 0.32f, 1};
+// Slate, so the green bundles stand out on it.
+constexpr glm::vec4 kPileMat{0.34f, 0.37f, 0.43f, 1};
+constexpr glm::vec4 kPileRim{0.86f, 0.80f, 0.52f, 1};
 constexpr glm::vec4 kPanel{0.08f, 0.09f, 0.12f, 0.85f};
 constexpr glm::vec4 kWhite{1, 1, 1, 1};
 constexpr glm::vec4 kGlassDoor{0.60f, 0.82f, 0.95f, 0.9f};
@@ -152,18 +154,20 @@ MoneyPool& BuildPile(World& world, Node& root, const std::string& name, glm::vec
   pile.moneyPrefab = money;
   pile.moneyValue = value;
   pile.moneyItemCount = count;
-  pile.itemHeight = 0.07f;
+  pile.itemHeight = ShopFrontTemplates::kMoneyHeight;
   pile.maxItemCount.SetValue(kPileCapacity);
   for (int i = 0; i < 4; ++i) {
     Node& point = world.NewNode("ItemPoint" + std::to_string(i), &n);
-    point.SetLocalPosition({i % 2 == 0 ? -0.24f : 0.24f, 0.02f, i < 2 ? -0.15f : 0.15f});
+    point.SetLocalPosition({i % 2 == 0 ? -0.24f : 0.24f, 0.025f, i < 2 ? -0.15f : 0.15f});
     pile.itemPoints.push_back(&point);
   }
   auto& area = n.AddComponent<BoxCollider>();
   area.isTrigger = true;
   area.center = {0, 1, 0};
   area.size = {1.8f, 2, 1.8f};
-  P::Mesh(world, n, "Mat", MeshKind::Box, {0, 0.01f, 0}, {1.6f, 0.02f, 1.6f}, kPileMat);
+  // The bundles pile in four columns, a block of notes that rises a layer every four sales.
+  P::Mesh(world, n, "Rim", MeshKind::Box, {0, 0.008f, 0}, {1.6f, 0.016f, 1.6f}, kPileRim);
+  P::Mesh(world, n, "Mat", MeshKind::Box, {0, 0.012f, 0}, {1.45f, 0.02f, 1.45f}, kPileMat);
   return pile;
 }
 

@@ -31,8 +31,10 @@ namespace {
 
 using P = SceneParts;
 
-constexpr glm::vec4 kNoteGreen{0.36f, 0.70f, 0.38f, 1};
-constexpr glm::vec4 kNoteDark{0.20f, 0.48f, 0.24f, 1};
+constexpr glm::vec4 kNoteGreen{0.45f, 0.80f, 0.40f, 1};
+constexpr glm::vec4 kNoteDark{0.28f, 0.58f, 0.30f, 1};
+constexpr glm::vec4 kNoteStrap{0.97f, 0.93f, 0.78f, 1};
+constexpr float kNoteThickness = ShopFrontTemplates::kMoneyHeight - 0.005f;
 constexpr glm::vec4 kSkin{0.96f, 0.78f, 0.62f, 1};
 constexpr glm::vec4 kSkinDark{0.62f, 0.44f, 0.30f, 1};
 constexpr glm::vec4 kHair{0.28f, 0.18f, 0.10f, 1};
@@ -47,11 +49,18 @@ constexpr float kShopperRadius = 0.35f;
 
 const char* const kGoodsSprites[kGoodsKinds] = {"GoodsA", "GoodsB", "GoodsC"};
 
+// A bundle of bank notes: green, a paper strap round the middle and the print on top. Bundles
+// pile up in their columns without shadows of their own (the pile's mat sets them off), so a full
+// pile costs no more than its meshes.
 Node& BuildMoney(World& world) {
   Node& n = world.NewNode(std::string(ShopFrontTemplates::kMoney));
-  n.AddComponent<Item>();
-  P::Mesh(world, n, "Note", MeshKind::Box, {0, 0.03f, 0}, {0.42f, 0.06f, 0.24f}, kNoteGreen, true);
-  P::Mesh(world, n, "Band", MeshKind::Box, {0, 0.031f, 0}, {0.1f, 0.062f, 0.245f}, kNoteDark);
+  auto& item = n.AddComponent<Item>();
+  Node& look = world.NewNode("Look", &n);
+  item.look = &look;
+  P::Mesh(world, look, "Note", MeshKind::Box, {0, kNoteThickness * 0.5f, 0}, {0.42f, kNoteThickness, 0.24f}, kNoteGreen);
+  P::Mesh(world, look, "Print", MeshKind::Box, {0, kNoteThickness + 0.001f, 0}, {0.3f, 0.004f, 0.15f}, kNoteDark);
+  P::Mesh(world, look, "Strap", MeshKind::Box, {0, kNoteThickness * 0.5f, 0}, {0.09f, kNoteThickness + 0.008f, 0.248f},
+          kNoteStrap);
   return n;
 }
 
