@@ -243,7 +243,7 @@ void GlRenderContext::DrawRenderers(const RenderCommand& c) {
   _target->BindForDrawing();
   const GraphicsScene* scene = _world->GetSystem<GraphicsScene>();
   if (scene != nullptr && !_prepared) {
-    _scene.Prepare(*scene, view);
+    _scene.Prepare(*scene, view, _target->Size());
     _prepared = true;
   }
   if (c.queue == RenderCommand::Queue::Opaque) {

@@ -143,7 +143,7 @@ void SceneRenderer::Upload(GLuint buffer, std::size_t& capacity, const void* dat
 
 void SceneRenderer::Render(const GraphicsScene& scene, const CameraView& camera, glm::ivec2 viewport) {
   Clear(camera, viewport);
-  Prepare(scene, camera);
+  Prepare(scene, camera, viewport);
   DrawOpaque();
   DrawTransparent();
 }
@@ -156,9 +156,13 @@ void SceneRenderer::Clear(const CameraView& camera, glm::ivec2 viewport) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void SceneRenderer::Prepare(const GraphicsScene& scene, const CameraView& camera) {
+void SceneRenderer::Prepare(const GraphicsScene& scene, const CameraView& camera, glm::ivec2 viewport) {
   _triangles = 0;
-  _drawList.Build(scene, camera.cullingMask);
+  DrawCamera seen;
+  seen.view = camera.view;
+  seen.projection = camera.projection;
+  seen.viewportHeight = static_cast<float>(viewport.y);
+  _drawList.Build(scene, camera.cullingMask, seen);
   while (_meshes.size() < _drawList.MeshCount()) {
     _meshes.push_back(std::make_unique<GlMesh>(Mesh::Build(_drawList.MeshShapeAt(_meshes.size()))));
   }

@@ -1,11 +1,12 @@
 // SceneRenderer: draws a GraphicsScene through a camera with OpenGL ES 3.0.
 //
-// A frame: clear to the camera's colour, build the draw list (culling by the camera's mask),
-// build the GPU mesh of every mesh the list met for the first time, upload all instances into one
-// buffer, then draw — opaque batches (depth tested and written, back faces culled), the blob
-// shadows (one instanced draw of soft discs multiplied onto what is below, depth tested, not
-// written), then the transparent batches (blended, depth not written). Lighting is one directional
-// light plus hemispheric ambient, computed per vertex in linear light with gamma 2 in and out.
+// A frame: clear to the camera's colour, build the draw list (culling by the camera's mask and
+// view, round meshes as fine as their size on screen needs), build the GPU mesh of every mesh the
+// list met for the first time, upload all instances into one buffer, then draw — opaque batches
+// (depth tested and written, back faces culled), the blob shadows (one instanced draw of soft
+// discs multiplied onto what is below, depth tested, not written), then the transparent batches
+// (blended, depth not written). Lighting is one directional light plus hemispheric ambient,
+// computed per vertex in linear light with gamma 2 in and out.
 //
 // Draws into whatever framebuffer is bound, over the given viewport. Needs a current GL context
 // for its whole life; Create() returns nullptr and a message when the shaders do not build.
@@ -38,8 +39,10 @@ class SceneRenderer {
 
   // The stages one by one, for a pipeline that runs its own passes between them.
   void Clear(const CameraView& camera, glm::ivec2 viewport);
-  /// Builds the draw list and uploads the instances and shadows; before the Draw calls.
-  void Prepare(const GraphicsScene& scene, const CameraView& camera);
+  /// Builds the draw list for a picture `viewport` pixels in size (what lies outside the view
+  /// left out, round meshes as fine as their size on screen needs) and uploads the instances and
+  /// shadows; before the Draw calls.
+  void Prepare(const GraphicsScene& scene, const CameraView& camera, glm::ivec2 viewport);
   /// Opaque batches, then the blob shadows on them.
   void DrawOpaque();
   void DrawTransparent();

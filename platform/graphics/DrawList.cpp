@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 
 #include "platform/graphics/DirectionalLight.h"
 #include "platform/graphics/GraphicsScene.h"
@@ -71,7 +72,88 @@ void DrawList::AddShadow(const MeshRenderer& r, float groundY, float strength, f
       {{centre.x, groundY, centre.z}, std::max(half.x, half.y), strength * fade, {ax.x, ax.y, az.x, az.y}});
 }
 
-void DrawList::Build(const GraphicsScene& scene, std::uint32_t cullingMask) {
+int DrawList::SegmentsFor(float radiusPixels, float tolerance) {
+  // A chord across an arc of 2π/n on a circle of radius r stands r (1 − cos(π/n)) inside it.
+  for (int n : kDetailSteps) {
+    if (radiusPixels * (1.0f - std::cos(glm::pi<float>() / static_cast<float>(n))) <= tolerance) return n;
+  }
+  return MeshShape::kDefaultSegments;
+}
+
+bool DrawList::InView(const MeshShape& shape, const glm::mat4& model) const {
+  const glm::vec3 extent = MeshShape::Stretches(shape.kind) ? glm::vec3(1.0f) : shape.size;
+  const glm::vec3 half(0.5f * extent.x * glm::length(glm::vec3(model[0])), 0.5f * extent.y * glm::length(glm::vec3(model[1])),
+                       0.5f * extent.z * glm::length(glm::vec3(model[2])));
+  const float radius = glm::length(half);
+  const glm::vec4 centre(glm::vec3(model[3]), 1.0f);
+  for (const glm::vec4& plane : _planes) {
+    if (glm::dot(plane, centre) < -radius) return false;
+  }
+  return true;
+}
+
+MeshShape DrawList::Detailed(MeshShape shape, const glm::mat4& model) const {
+  if (!MeshShape::IsRound(shape.kind) || shape.segments != 0) return shape;
+  const float sx = glm::length(glm::vec3(model[0])), sy = glm::length(glm::vec3(model[1])),
+              sz = glm::length(glm::vec3(model[2]));
+  float radius = 0;  // of the roundest curve, metres
+  bool corners = false;
+  switch (shape.kind) {
+    case MeshKind::Sphere:
+      radius = 0.5f * std::max({sx, sy, sz});
+      break;
+    case MeshKind::Cylinder:
+    case MeshKind::Cone:
+      radius = 0.5f * std::max(sx, sz);
+      break;
+    case MeshKind::Capsule:
+      radius = 0.5f * std::min(shape.size.x, shape.size.z) * std::max(sx, sz);
+      break;
+    case MeshKind::RoundedBox:
+      radius = std::min({shape.cornerRadius, 0.5f * shape.size.x, 0.5f * shape.size.y, 0.5f * shape.size.z}) *
+               std::max({sx, sy, sz});
+      corners = true;
+      break;
+    default:
+      return shape;
+  }
+  float pixels = radius * _pixelsPerMetre;
+  if (_perspective) {
+    // The nearest point of the mesh sets the size: a long shelf seen end on is big at its near end.
+    const float depth = glm::dot(_depthRow, glm::vec4(glm::vec3(model[3]), 1.0f)) - 0.5f * std::max({sx, sy, sz});
+    pixels = depth > 0.05f ? pixels / depth : 1e9f;
+  }
+  // A rounded box turns each corner in a quarter of the steps a circle of as many facets takes.
+  const int segments = SegmentsFor(corners ? 2.0f * pixels : pixels, _camera->tolerance);
+  shape.segments = segments == MeshShape::kDefaultSegments ? 0 : segments;
+  return shape;
+}
+
+void DrawList::Build(const GraphicsScene& scene, std::uint32_t cullingMask) { Collect(scene, cullingMask, nullptr); }
+
+void DrawList::Build(const GraphicsScene& scene, std::uint32_t cullingMask, const DrawCamera& camera) {
+  // The view volume's planes from the rows of view-projection, each pointing inwards.
+  const glm::mat4 m = glm::transpose(camera.projection * camera.view);
+  const glm::vec4 rows[4] = {m[0], m[1], m[2], m[3]};
+  for (int i = 0; i < 3; ++i) {
+    _planes[2 * i] = rows[3] + rows[i];
+    _planes[2 * i + 1] = rows[3] - rows[i];
+  }
+  for (glm::vec4& plane : _planes) {
+    const float length = glm::length(glm::vec3(plane));
+    if (length > 0) plane /= length;
+  }
+  // Clip w is the view depth in perspective (the bottom row of the projection times the view);
+  // an orthographic projection has a bottom row of (0, 0, 0, 1).
+  const glm::mat4 projection = camera.projection;
+  _perspective = std::abs(projection[3][3]) < 0.5f;
+  _depthRow = glm::transpose(projection * camera.view)[3];
+  _pixelsPerMetre = 0.5f * camera.viewportHeight * std::abs(projection[1][1]);
+  Collect(scene, cullingMask, camera.viewportHeight > 0 ? &camera : nullptr);
+}
+
+void DrawList::Collect(const GraphicsScene& scene, std::uint32_t cullingMask, const DrawCamera* camera) {
+  _camera = camera;
   _entries.clear();
   _batches.clear();
   _instances.clear();
@@ -92,16 +174,24 @@ void DrawList::Build(const GraphicsScene& scene, std::uint32_t cullingMask) {
   for (const MeshRenderer* r : scene.Renderers()) {
     const int layer = r->GetNode().Layer();
     if (layer < 0 || layer > 31 || (cullingMask & (1u << layer)) == 0) continue;
-    _entries.push_back({r, nullptr, 0, MeshIndex(r->Shape()), r->IsTransparent()});
     if (r->castShadow && strength > 0) AddShadow(*r, groundY, strength, fadeHeight);
+    const glm::mat4 model = ModelMatrix(*r);
+    const MeshShape shape = r->Shape();
+    if (_camera != nullptr && !InView(shape, model)) continue;
+    const std::uint32_t mesh = MeshIndex(_camera != nullptr ? Detailed(shape, model) : shape);
+    _entries.push_back({model, r, nullptr, 0, mesh, r->IsTransparent()});
   }
   for (const ParticleSystem* p : scene.ParticleSystems()) {
     const int layer = p->GetNode().Layer();
     if (layer < 0 || layer > 31 || (cullingMask & (1u << layer)) == 0 || !p->IsPlaying()) continue;
-    const std::uint32_t mesh = MeshIndex(MeshShape{p->mesh, glm::vec3(1.0f), 0.0f});
+    const MeshShape shape{p->mesh, glm::vec3(1.0f), 0.0f};
     const auto particles = p->Particles();
     for (std::size_t i = 0; i < particles.size(); ++i) {
-      _entries.push_back({nullptr, p, static_cast<std::uint32_t>(i), mesh, p->ColorOf(particles[i]).a < 0.999f});
+      const glm::mat4 model = p->ModelMatrixOf(particles[i]);
+      if (_camera != nullptr && !InView(shape, model)) continue;
+      const std::uint32_t mesh = MeshIndex(_camera != nullptr ? Detailed(shape, model) : shape);
+      _entries.push_back(
+          {model, nullptr, p, static_cast<std::uint32_t>(i), mesh, p->ColorOf(particles[i]).a < 0.999f});
     }
   }
 
@@ -119,7 +209,7 @@ void DrawList::Build(const GraphicsScene& scene, std::uint32_t cullingMask) {
   _instances.resize(_entries.size());
   for (const Entry& e : _entries) {
     const ParticleSystem::Particle* particle = e.renderer == nullptr ? &e.emitter->Particles()[e.particle] : nullptr;
-    const glm::mat4 m = particle != nullptr ? e.emitter->ModelMatrixOf(*particle) : ModelMatrix(*e.renderer);
+    const glm::mat4& m = e.model;
     DrawInstance& d = _instances[_slotStart[(e.transparent ? meshes : 0) + e.mesh]++];
     d.row0 = {m[0][0], m[1][0], m[2][0], m[3][0]};
     d.row1 = {m[0][1], m[1][1], m[2][1], m[3][1]};

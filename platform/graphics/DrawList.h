@@ -10,6 +10,14 @@
 // (blended while their tint is not opaque); they cast no shadow.
 // Shadow casters add a blob shadow each: a disc on the light's ground plane under the mesh centre.
 //
+// Seen through a camera (Build with a DrawCamera), the list also leaves out what lies wholly outside
+// the camera's view (the bounding sphere of the mesh against the six planes of the view volume;
+// blob shadows are kept) and draws round meshes of the default facet count (`segments` 0) only as
+// finely as their size on screen needs: the fewest facets around, of 8, 12, 16, 24 and the default
+// 32, whose outline is within `tolerance` pixels of the true curve (a rounded box counts the
+// rounding of its corners). A figure's 11 cm arm a few metres away takes 8 facets, not 32, and
+// looks the same. A renderer that asks for its own `segments` keeps them.
+//
 // Meshes are numbered in the order the draw list first meets them; the numbers stay valid for the
 // draw list's lifetime, so a backend builds the GPU mesh of number i once (MeshShapeAt(i)).
 // Steady state allocates nothing: every buffer keeps its capacity between frames.
@@ -59,11 +67,27 @@ struct SceneLighting {
   glm::vec3 ambientGround{0.15f};
 };
 
+/// The camera a draw list is built for: what it sees and how many pixels a metre covers.
+struct DrawCamera {
+  glm::mat4 view{1.0f};
+  glm::mat4 projection{1.0f};
+  float viewportHeight = 0.0f;  ///< pixels
+  float tolerance = 0.35f;      ///< pixels between a round outline and its facets
+};
+
 class DrawList {
  public:
+  /// The facet counts a round mesh of the default detail is drawn with, coarsest first.
+  static constexpr int kDetailSteps[] = {8, 12, 16, 24, MeshShape::kDefaultSegments};
+
   DrawList();
 
+  /// Everything in the culling mask at full detail.
   void Build(const GraphicsScene& scene, std::uint32_t cullingMask);
+  /// What the camera sees, round meshes as finely as their size on its screen needs.
+  void Build(const GraphicsScene& scene, std::uint32_t cullingMask, const DrawCamera& camera);
+  /// The facets around a round mesh of `radius` pixels on screen needs (the default at most).
+  static int SegmentsFor(float radiusPixels, float tolerance);
 
   std::span<const DrawBatch> Batches() const { return _batches; }
   std::span<const DrawInstance> Instances() const { return _instances; }
@@ -79,12 +103,18 @@ class DrawList {
 
  private:
   struct Entry {
+    glm::mat4 model;
     const MeshRenderer* renderer;  ///< nullptr for a particle
     const ParticleSystem* emitter;
     std::uint32_t particle;
     std::uint32_t mesh;
     bool transparent;
   };
+  void Collect(const GraphicsScene& scene, std::uint32_t cullingMask, const DrawCamera* camera);
+  /// False when the shape drawn with `model` lies wholly outside the camera's view.
+  bool InView(const MeshShape& shape, const glm::mat4& model) const;
+  /// The shape with the facets its size on screen needs.
+  MeshShape Detailed(MeshShape shape, const glm::mat4& model) const;
   std::uint32_t MeshIndex(const MeshShape& shape);
   void AddShadow(const MeshRenderer& r, float groundY, float strength, float fadeHeight);
 
@@ -96,6 +126,12 @@ class DrawList {
   std::vector<DrawInstance> _instances;
   std::vector<BlobShadow> _shadows;
   SceneLighting _lighting;
+  // The camera of the build in progress.
+  const DrawCamera* _camera = nullptr;
+  glm::vec4 _planes[6]{};
+  glm::vec4 _depthRow{0.0f};   ///< view-space depth of a world point (dot with the point, w = 1)
+  float _pixelsPerMetre = 0;   ///< at depth 1 in perspective, anywhere in orthographic
+  bool _perspective = true;
 };
 
 }  // namespace cs

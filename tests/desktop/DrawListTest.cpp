@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/epsilon.hpp>
 
+#include "app/desktop/CameraView.h"
 #include "platform/graphics/DirectionalLight.h"
 #include "platform/graphics/DrawList.h"
 #include "platform/graphics/GraphicsScene.h"
@@ -206,6 +207,91 @@ TEST_F(DrawListTest, TheLatestEnabledLightLights) {
   warm.GetNode().SetActive(false);
   list.Build(scene, ~0u);
   EXPECT_EQ(list.Lighting().lightColor, defaults.lightColor);
+}
+
+
+// A camera at the origin looking along +z with a 60 degree lens, its picture 720 pixels high.
+DrawCamera CameraAlongZ() {
+  const CameraView view = CameraView::LookingAt({0, 0, 0}, {0, 0, 1}, 60.0f, 16.0f / 9.0f, 0.1f, 500.0f);
+  DrawCamera camera;
+  camera.view = view.view;
+  camera.projection = view.projection;
+  camera.viewportHeight = 720;
+  return camera;
+}
+
+int SegmentsOf(const DrawList& list, MeshKind kind) {
+  for (const DrawBatch& b : list.Batches()) {
+    if (list.MeshShapeAt(b.mesh).kind == kind) return list.MeshShapeAt(b.mesh).Segments();
+  }
+  return -1;
+}
+
+TEST_F(DrawListTest, ThroughACameraRoundMeshesTakeTheFacetsTheirSizeOnScreenNeeds) {
+  const DrawCamera camera = CameraAlongZ();
+  const struct {
+    const char* what;
+    MeshKind kind;
+    glm::vec3 size;
+    float distance;
+    int segments;  ///< asked for; 0: the default
+    int drawn;
+  } cases[] = {
+      // 720 px over 2 tan 30° = 1.155 m at 1 m: a 20 cm ball 40 m away is about 3 px across.
+      {"a far ball", MeshKind::Sphere, glm::vec3(0.2f), 40.0f, 0, 8},
+      {"the same ball close by", MeshKind::Sphere, glm::vec3(0.2f), 0.6f, 0, 32},
+      {"a head across the shop", MeshKind::Sphere, glm::vec3(0.3f), 12.0f, 0, 12},
+      {"a thin arm", MeshKind::Capsule, {0.11f, 0.44f, 0.11f}, 10.0f, 0, 8},
+      {"a cylinder seen large", MeshKind::Cylinder, {2.0f, 1.0f, 2.0f}, 3.0f, 0, 32},
+      {"a rounded box's corners far away", MeshKind::RoundedBox, {0.5f, 0.5f, 0.5f}, 30.0f, 0, 8},
+      {"facets the scene asked for", MeshKind::Sphere, glm::vec3(0.2f), 40.0f, 20, 20},
+      {"a box has no facets to choose", MeshKind::Box, glm::vec3(1.0f), 40.0f, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    GraphicsScene& s = w.AddSystem<GraphicsScene>(w);
+    Node& n = w.CreateNode("r");
+    n.SetPosition({0, 0, c.distance});
+    auto& r = n.AddComponent<MeshRenderer>();
+    r.mesh = c.kind;
+    r.size = c.size;
+    r.segments = c.segments;
+    DrawList seen;
+    seen.Build(s, ~0u, camera);
+    EXPECT_EQ(SegmentsOf(seen, c.kind), c.drawn);
+    seen.Build(s, ~0u);
+    const int asked = c.segments > 0 ? c.segments : MeshShape::IsRound(c.kind) ? MeshShape::kDefaultSegments : 0;
+    EXPECT_EQ(SegmentsOf(seen, c.kind), asked) << "without a camera everything is drawn as the scene asks";
+  }
+  // Finer as the outline grows, never finer than the default.
+  int last = 0;
+  for (float pixels : {0.5f, 2.0f, 8.0f, 20.0f, 40.0f, 200.0f, 5000.0f}) {
+    const int n = DrawList::SegmentsFor(pixels, 0.35f);
+    EXPECT_GE(n, last) << pixels;
+    EXPECT_LE(n, MeshShape::kDefaultSegments);
+    const float gap = pixels * (1.0f - std::cos(3.14159265f / static_cast<float>(n)));
+    if (n < MeshShape::kDefaultSegments) {
+      EXPECT_LE(gap, 0.35f) << pixels << " px with " << n << " facets";
+    }
+    last = n;
+  }
+}
+
+TEST_F(DrawListTest, ThroughACameraWhatLiesOutsideTheViewIsLeftOutButStillCastsItsShadow) {
+  world.CreateNode("sun").AddComponent<DirectionalLight>();
+  Add(MeshKind::Box, {0, 0, 10});                                  // ahead
+  Add(MeshKind::Box, {0, 0, -10}).castShadow = true;                // behind the camera
+  Add(MeshKind::Box, {40, 0, 10});                                  // far off to the right
+  Add(MeshKind::Box, {0, 0, 600});                                  // past the far plane
+  Add(MeshKind::Box, {11, 0, 10}, {2, 2, 2});                      // its centre outside, a corner inside
+  Add(MeshKind::Capsule, {0, 0, -0.5f}, {0.3f, 1.5f, 0.3f});        // around the camera's own position
+  list.Build(scene, ~0u, CameraAlongZ());
+  EXPECT_EQ(list.Instances().size(), 3u);
+  EXPECT_EQ(Instances(MeshKind::Capsule), 1u);
+  EXPECT_EQ(list.Shadows().size(), 1u) << "a shadow may fall into view from a caster outside it";
+  list.Build(scene, ~0u);
+  EXPECT_EQ(list.Instances().size(), 6u);
 }
 
 }  // namespace
