@@ -138,7 +138,7 @@ Node& BuildShopper(World& world) {
   box.maxItemCount.SetValue(8);
   for (int i = 0; i < 2; ++i) {
     Node& hands = world.NewNode("Hands" + std::to_string(i), &carried);
-    hands.SetLocalPosition({i == 0 ? -0.12f : 0.12f, 0, 0});
+    hands.SetLocalPosition({i == 0 ? -0.18f : 0.18f, 0, 0});  // two pieces side by side
     box.itemPoints.push_back(&hands);
   }
   customer.myBox = &box;
