@@ -51,10 +51,10 @@ MeshRenderer& CheckoutCounter::Build(World& world, Node& reg, glm::vec3 monitor)
   for (const float z : {kBeltZ0 - 0.02f, kBeltZ1 + 0.02f}) {
     P::Mesh(world, reg, "BeltRail", MeshKind::Box, {beltMidX, kWorktop + 0.015f, z}, {beltLength + 0.04f, 0.03f, 0.03f}, kSteel);
   }
-  Node& roller =
-      P::Mesh(world, reg, "Roller", MeshKind::Cylinder, {kBeltX0, kWorktop + 0.012f, beltMidZ}, {0.05f, beltWidth, 0.05f}, kSteel)
-          .GetNode();
-  roller.SetLocalEulerAngles({90.0f, 0, 0});
+  MeshRenderer& roller =
+      P::Mesh(world, reg, "Roller", MeshKind::Cylinder, {kBeltX0, kWorktop + 0.012f, beltMidZ}, {0.05f, beltWidth, 0.05f}, kSteel);
+  roller.segments = 8;
+  roller.GetNode().SetLocalEulerAngles({90.0f, 0, 0});
 
   // The scanner between the belt and the cashier.
   P::Mesh(world, reg, "Scanner", MeshKind::Box, {0.62f, kWorktop + 0.007f, -0.05f}, {0.4f, 0.014f, 0.36f}, kScannerGlass);

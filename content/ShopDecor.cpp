@@ -63,10 +63,13 @@ void YardJoints(World& world, Node& root) {
 void Plant(World& world, Node& root, const glm::vec3& at) {
   Node& n = world.NewNode("Plant", &root);
   n.SetLocalPosition(at);
-  P::Mesh(world, n, "Pot", MeshKind::Cylinder, {0, 0.25f, 0}, {0.55f, 0.5f, 0.55f}, kPot, true).shadowRadius = 0.35f;
-  P::Mesh(world, n, "Soil", MeshKind::Cylinder, {0, 0.5f, 0}, {0.48f, 0.02f, 0.48f}, kSoil);
-  P::Mesh(world, n, "Bush", MeshKind::Sphere, {0, 0.85f, 0}, {0.8f, 0.7f, 0.8f}, kLeaves);
-  P::Mesh(world, n, "Crown", MeshKind::Sphere, {0.08f, 1.2f, -0.05f}, {0.5f, 0.5f, 0.5f}, kLeavesLight);
+  // Chunky facets: a plant is a prop, not worth a thousand triangles a sphere.
+  MeshRenderer& pot = P::Mesh(world, n, "Pot", MeshKind::Cylinder, {0, 0.25f, 0}, {0.55f, 0.5f, 0.55f}, kPot, true);
+  pot.shadowRadius = 0.35f;
+  pot.segments = 12;
+  P::Mesh(world, n, "Soil", MeshKind::Cylinder, {0, 0.5f, 0}, {0.48f, 0.02f, 0.48f}, kSoil).segments = 12;
+  P::Mesh(world, n, "Bush", MeshKind::Sphere, {0, 0.85f, 0}, {0.8f, 0.7f, 0.8f}, kLeaves).segments = 12;
+  P::Mesh(world, n, "Crown", MeshKind::Sphere, {0.08f, 1.2f, -0.05f}, {0.5f, 0.5f, 0.5f}, kLeavesLight).segments = 12;
 }
 
 /// The goods picture of `kind` drawn in the node's XY plane, facing -z (the camera's side), a
@@ -77,18 +80,19 @@ void GoodsPicture(World& world, Node& n, int kind, float front) {
       for (int i = 0; i < 3; ++i) {
         MeshRenderer& b = P::Mesh(world, n, "Banana", MeshKind::Capsule, {-0.1f + 0.1f * static_cast<float>(i), 0.04f, front},
                                   {0.1f, 0.42f, 0.06f}, kBanana);
+        b.segments = 8;
         b.GetNode().SetLocalEulerAngles({0, 0, 60.0f + 10.0f * static_cast<float>(i)});
       }
       break;
     }
     case 1:
-      P::Mesh(world, n, "Apple", MeshKind::Sphere, {0, 0.02f, front}, {0.34f, 0.32f, 0.06f}, kApple);
-      P::Mesh(world, n, "Leaf", MeshKind::Sphere, {0.06f, 0.2f, front}, {0.12f, 0.06f, 0.04f}, kLeaves);
+      P::Mesh(world, n, "Apple", MeshKind::Sphere, {0, 0.02f, front}, {0.34f, 0.32f, 0.06f}, kApple).segments = 8;
+      P::Mesh(world, n, "Leaf", MeshKind::Sphere, {0.06f, 0.2f, front}, {0.12f, 0.06f, 0.04f}, kLeaves).segments = 8;
       break;
     default:
       P::Mesh(world, n, "Carton", MeshKind::Box, {0, 0.02f, front}, {0.24f, 0.36f, 0.06f}, kMilk);
       P::Mesh(world, n, "Label", MeshKind::Box, {0, 0.0f, front - 0.02f}, {0.25f, 0.12f, 0.04f}, kMilkBlue);
-      P::Mesh(world, n, "Top", MeshKind::Cone, {0, 0.25f, front}, {0.24f, 0.12f, 0.06f}, kMilk);
+      P::Mesh(world, n, "Top", MeshKind::Cone, {0, 0.25f, front}, {0.24f, 0.12f, 0.06f}, kMilk).segments = 8;
       break;
   }
 }
@@ -124,8 +128,9 @@ void Poster(World& world, Node& root, glm::vec2 at, int kind) {
   picture.SetLocalPosition({-0.04f, 0.1f, 0});
   picture.SetLocalScale(glm::vec3(1.3f));
   GoodsPicture(world, picture, kind, -0.05f);
-  Node& badge = P::Mesh(world, n, "Badge", MeshKind::Cylinder, {0.22f, 0.3f, -0.05f}, {0.28f, 0.02f, 0.28f}, kBadge).GetNode();
-  badge.SetLocalEulerAngles({90.0f, 0, 0});
+  MeshRenderer& badge = P::Mesh(world, n, "Badge", MeshKind::Cylinder, {0.22f, 0.3f, -0.05f}, {0.28f, 0.02f, 0.28f}, kBadge);
+  badge.segments = 8;
+  badge.GetNode().SetLocalEulerAngles({90.0f, 0, 0});
   P::Mesh(world, n, "BadgeMark", MeshKind::Box, {0.22f, 0.3f, -0.065f}, {0.14f, 0.045f, 0.01f}, kBoard);
 }
 

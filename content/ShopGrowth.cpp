@@ -72,9 +72,11 @@ Node& BuildPlants(World& world, Node& root) {
     Node& pot = world.NewNode("Plant" + std::to_string(i), &n);
     pot.SetPosition({i == 0 ? -8.9f : -6.1f, 0, -2.75f});
     // One shadow per plant, as wide as its leaves (the pot's own would sit inside it).
-    P::Mesh(world, pot, "Pot", MeshKind::Cylinder, {0, 0.25f, 0}, {0.6f, 0.5f, 0.6f}, kPot, true).shadowRadius = 0.55f;
-    P::Mesh(world, pot, "Leaves", MeshKind::Sphere, {0, 0.9f, 0}, {0.9f, 0.9f, 0.9f}, kLeaves);
-    P::Mesh(world, pot, "Top", MeshKind::Sphere, {0, 1.35f, 0}, {0.55f, 0.55f, 0.55f}, kLeaves);
+    MeshRenderer& body = P::Mesh(world, pot, "Pot", MeshKind::Cylinder, {0, 0.25f, 0}, {0.6f, 0.5f, 0.6f}, kPot, true);
+    body.shadowRadius = 0.55f;
+    body.segments = 12;
+    P::Mesh(world, pot, "Leaves", MeshKind::Sphere, {0, 0.9f, 0}, {0.9f, 0.9f, 0.9f}, kLeaves).segments = 12;
+    P::Mesh(world, pot, "Top", MeshKind::Sphere, {0, 1.35f, 0}, {0.55f, 0.55f, 0.55f}, kLeaves).segments = 12;
     pot.AddComponent<NavObstacle>().size = {0.7f, 1.0f, 0.7f};
   }
   return n;
@@ -87,7 +89,8 @@ Node& BuildFruitStand(World& world, Node& root) {
   P::Mesh(world, n, "Table", MeshKind::Box, {0, 0.4f, 0}, {1.8f, 0.8f, 1.0f}, kWood, true);
   for (int i = 0; i < 3; ++i) {
     P::Mesh(world, n, "Fruit" + std::to_string(i), MeshKind::Sphere, {-0.55f + 0.55f * static_cast<float>(i), 0.9f, 0},
-            {0.45f, 0.25f, 0.7f}, kFruit[i]);
+            {0.45f, 0.25f, 0.7f}, kFruit[i])
+        .segments = 12;
   }
   P::Mesh(world, n, "PoleWest", MeshKind::Box, {-0.85f, 1.1f, 0.45f}, {0.06f, 2.2f, 0.06f}, kWood);
   P::Mesh(world, n, "PoleEast", MeshKind::Box, {0.85f, 1.1f, 0.45f}, {0.06f, 2.2f, 0.06f}, kWood);
