@@ -5,6 +5,7 @@
 #include "content/LevelValues.h"
 #include "content/PurchaseZone.h"
 #include "content/SceneParts.h"
+#include "content/ShopLayout.h"
 #include "goods/ItemShelves.h"
 #include "platform/navigation/NavObstacle.h"
 #include "platform/physics/BoxCollider.h"
@@ -19,6 +20,8 @@
 namespace cs {
 
 namespace {
+
+using L = ShopLayout;
 
 using P = SceneParts;
 using E = LevelValues::Entry;
@@ -56,12 +59,17 @@ Flags FlagsOf(const LevelValues& v, ShopGrowth::Zone zone) {
   return {v.Get(kEntries[zone][0]), v.Get(kEntries[zone][1])};
 }
 
-/// A top board over shelf A (a second layer of goods).
+/// A top board over shelf A (a third layer of goods): its top is where the third layer of the
+/// shelf's columns stands, so the two layers below fit under it and the third rests on it.
 Node& BuildTopBoard(World& world, ItemShelves& shelf) {
+  constexpr float kThickness = 0.03f;
+  const float bottom = L::Shelves::kPointHeight - 0.03f;  // the shelf's own board
+  const float top = L::Shelves::kPointHeight + 2.0f * L::Shelves::kItemHeight;
+  const float post = top - bottom;
   Node& n = world.NewNode("TopBoard", &shelf.GetNode());
-  P::Mesh(world, n, "Board", MeshKind::Box, {0, 1.45f, 0}, {3.0f, 0.05f, 0.65f}, kBoard);
-  P::Mesh(world, n, "PostWest", MeshKind::Box, {-1.47f, 1.2f, 0}, {0.06f, 0.5f, 0.65f}, kWood);
-  P::Mesh(world, n, "PostEast", MeshKind::Box, {1.47f, 1.2f, 0}, {0.06f, 0.5f, 0.65f}, kWood);
+  P::Mesh(world, n, "Board", MeshKind::Box, {0, top - 0.5f * kThickness, 0}, {3.0f, kThickness, 0.65f}, kBoard);
+  P::Mesh(world, n, "PostWest", MeshKind::Box, {-1.47f, bottom + 0.5f * post, 0}, {0.06f, post, 0.65f}, kWood);
+  P::Mesh(world, n, "PostEast", MeshKind::Box, {1.47f, bottom + 0.5f * post, 0}, {0.06f, post, 0.65f}, kWood);
   return n;
 }
 
