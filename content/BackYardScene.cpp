@@ -206,7 +206,9 @@ Node& StationCamera(World& world, Node& parent, const char* name, glm::vec3 at, 
   Node& n = world.NewNode(name, &parent);
   n.SetPosition(at);
   n.LookAt(lookAt);
-  n.AddComponent<VirtualCamera>().fieldOfView = fov;
+  auto& view = n.AddComponent<VirtualCamera>();
+  view.fieldOfView = fov;
+  view.openDownwards = L::Station::kCameraOpenDownwards;
   return n;
 }
 

@@ -175,6 +175,9 @@ struct ShopLayout {
     static constexpr glm::vec3 kCloseUpCameraEye{0.0f, 3.6f, -2.2f};
     static constexpr glm::vec3 kCloseUpCameraLook{0.0f, 0.9f, 1.9f};
     static constexpr float kCameraFieldOfView = 50.0f;
+    /// How much of the extra height an upright phone's picture gains goes below the station views'
+    /// middle (0.5: as much above as below): the station and its boxes, not the sky.
+    static constexpr float kCameraOpenDownwards = 0.75f;
   };
 
   /// The truck's round on the road: in from the east, a stop in front of the station, out west.

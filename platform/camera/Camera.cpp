@@ -66,10 +66,10 @@ float Camera::Aspect() const {
   return size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1.0f;
 }
 
-float Camera::FieldOfViewAt(float aspect) const {
-  if (!(fitAspect > 0.0f) || !(aspect > 0.0f) || aspect >= fitAspect) return fieldOfView;
-  // Same horizontal half-angle: tan(h) = tan(v / 2) * fitAspect = tan(v' / 2) * aspect.
-  const float halfTan = std::tan(glm::radians(fieldOfView) * 0.5f) * fitAspect / aspect;
+float Camera::FitFieldOfView(float fov, float fit, float aspect) {
+  if (!(fit > 0.0f) || !(aspect > 0.0f) || aspect >= fit) return fov;
+  // Same horizontal half-angle: tan(h) = tan(v / 2) * fit = tan(v' / 2) * aspect.
+  const float halfTan = std::tan(glm::radians(fov) * 0.5f) * fit / aspect;
   return std::min(glm::degrees(2.0f * std::atan(halfTan)), kMaxFieldOfView);
 }
 

@@ -63,7 +63,10 @@ class Camera final : public Component {
   void SetPixelSize(glm::ivec2 size) { _pixelSize = size; }
   float Aspect() const;
   /// The vertical field of view (degrees) of a picture of that aspect.
-  float FieldOfViewAt(float aspect) const;
+  float FieldOfViewAt(float aspect) const { return FitFieldOfView(fieldOfView, fitAspect, aspect); }
+  /// The vertical angle a picture of `aspect` gets for `fov` (vertical at `fit` or wider; 0 fit:
+  /// `fov` at every aspect), by the aspect fit above.
+  static float FitFieldOfView(float fov, float fit, float aspect);
   bool IsLayerVisible(int layer) const;
 
   glm::mat4 ViewMatrix() const;

@@ -1,8 +1,10 @@
 #include "platform/camera/VirtualCamera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtx/quaternion.hpp>
 
+#include "platform/camera/Camera.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/scene/World.h"
 
@@ -19,6 +21,14 @@ CameraState VirtualCamera::State() const {
       // Looking straight down or up: any horizontal up keeps the rotation defined.
       const glm::vec3 up = std::abs(forward.y) > 0.9999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
       state.rotation = glm::quatLookAtLH(forward, up);
+    }
+  }
+  if (openDownwards != 0.5f) {
+    if (const Camera* main = Camera::Main(GetWorld())) {
+      const float opened = Camera::FitFieldOfView(fieldOfView, main->fitAspect, main->Aspect()) - fieldOfView;
+      const float down = (std::clamp(openDownwards, 0.0f, 1.0f) - 0.5f) * opened;
+      // About the view's own right axis: a positive angle turns its forward towards its down.
+      if (down != 0.0f) state.rotation = state.rotation * glm::angleAxis(glm::radians(down), glm::vec3(1, 0, 0));
     }
   }
   return state;

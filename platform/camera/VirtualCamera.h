@@ -10,6 +10,13 @@
 // Its pose is its node's world pose, with two optional overrides: with `follow` set the position is
 // the followed node's world position plus `followOffset` (world axes), with `lookAt` set the
 // camera turns to face that node. Targets are weak: a destroyed target simply stops overriding.
+//
+// Tall pictures. A main camera with a fit aspect opens up vertically in a picture narrower than
+// that (see Camera.h), by the same angle above and below the view's middle, which for a view aimed
+// at the ground is mostly sky. `openDownwards` (0 to 1) is the share of that extra angle that goes
+// below the middle instead: the pose turns down by (openDownwards - 0.5) x the extra angle, so 0.5
+// is the plain fit and 1 keeps the top edge where the fitted shape's top edge is. Wide pictures,
+// and main cameras without a fit aspect, are not turned.
 #pragma once
 #include <glm/glm.hpp>
 
@@ -26,6 +33,7 @@ class VirtualCamera final : public Component {
   Weak<Node> follow;
   glm::vec3 followOffset{0.0f};
   Weak<Node> lookAt;
+  float openDownwards = 0.5f;
 
   /// The pose and field of view the main camera takes while this camera wins.
   CameraState State() const;

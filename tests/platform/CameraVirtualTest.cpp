@@ -1,6 +1,7 @@
 // Virtual cameras (who wins, blending the main camera onto the winner) and the follow rig.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include <glm/gtc/epsilon.hpp>
@@ -252,6 +253,36 @@ TEST_F(VirtualCameraTest, FollowRigFramesTallPicturesWithItsPortraitFraming) {
     EXPECT_TRUE(Near(rig.Lead(), glm::vec3(c.leadAcross, 0, 1), 1e-3f)) << shape;
     for (int i = 0; i < 30; ++i) world.Step(kDt);  // standing still again
   }
+}
+
+// In a picture narrower than the main camera's fit aspect the view opens up vertically; a virtual
+// camera with openDownwards turns down so that share of the extra angle lies below its middle.
+TEST_F(VirtualCameraTest, ATallPictureOpensDownwardsByTheShareAsked) {
+  main->fitAspect = 16.0f / 9.0f;
+  VirtualCamera& station = MakeVirtual("station", {0, 6, -4}, {30, 0, 0}, 50.0f);
+  station.GetNode().SetActive(true);
+  const float extra = Camera::FitFieldOfView(50.0f, 16.0f / 9.0f, 9.0f / 16.0f) - 50.0f;
+  ASSERT_GT(extra, 30.0f);
+  struct Case {
+    glm::ivec2 pixels;
+    float share;
+    float pitch;  // degrees down
+  };
+  for (const Case& c : {Case{{1280, 720}, 1.0f, 30.0f}, Case{{720, 1280}, 0.5f, 30.0f},
+                        Case{{720, 1280}, 1.0f, 30.0f + 0.5f * extra}, Case{{720, 1280}, 0.75f, 30.0f + 0.25f * extra},
+                        Case{{720, 1280}, 0.0f, 30.0f - 0.5f * extra}}) {
+    main->SetPixelSize(c.pixels);
+    station.openDownwards = c.share;
+    const glm::vec3 forward = station.State().rotation * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(glm::degrees(std::asin(-forward.y)), c.pitch, 1e-2f) << c.pixels.x << " x " << c.pixels.y << ", " << c.share;
+    EXPECT_NEAR(forward.x, 0.0f, 1e-5f) << "turned about its own right axis only";
+  }
+  // With a share of 1 the top edge stays where the wide picture's top edge is.
+  main->SetPixelSize({720, 1280});
+  station.openDownwards = 1.0f;
+  world.Step(kDt);
+  const glm::vec3 top = glm::normalize(main->ViewportToWorldPoint({0.5f, 1.0f, 1.0f}) - MainNode().Position());
+  EXPECT_NEAR(glm::degrees(std::asin(-top.y)), 30.0f - 25.0f, 1e-2f);
 }
 
 }  // namespace
