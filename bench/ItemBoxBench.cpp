@@ -5,7 +5,8 @@
 //
 //   BM_StackPopReLay        — every box has room: pops by item, by kind and from the top, the
 //                             column and list re-layouts, 1,000 jumps started (each finishing
-//                             the previous frame's jump of that piece, landing callbacks and all).
+//                             the previous frame's jump of that piece, landing callbacks and
+//                             the landing squash of each piece's look, all).
 //   BM_StackPopWithTurnAway — boxes a little too small: some arrivals are turned away, jump back
 //                             to the object pool and are taken out of it again (the pool's
 //                             activation round trip is part of the frame).
@@ -63,6 +64,7 @@ struct Shop {
       cs::Node& node = world.CreateNode("Piece");
       auto& item = node.AddComponent<cs::Item>();
       item.myID = i % 3;
+      item.look = &world.CreateNode("Look", &node);  // every landing squashes it, as the goods do
       boxes[static_cast<std::size_t>(i % kBoxes)]->StackItem(&item, nullptr);
     }
     prototype = &world.CreateNode("Piece");

@@ -117,20 +117,23 @@ Node& BuildBox(World& world, int kind) {
     point.SetLocalPosition({(i % 2 == 0 ? -0.15f : 0.15f), 0.08f, (i < 2 ? -0.1f : 0.1f)});
     box.itemPoints.push_back(&point);
   }
-  auto& body = Mesh(world, n, "Body", MeshKind::Box, {0.0f, h * 0.5f, 0.0f}, {w, h, d}, kCardboard);
+  // The box's look (body, label, lid and tape) squashes as it lands; the pieces inside do not.
+  Node& shell = world.NewNode("Look", &n);
+  box.look = &shell;
+  auto& body = Mesh(world, shell, "Body", MeshKind::Box, {0.0f, h * 0.5f, 0.0f}, {w, h, d}, kCardboard);
   body.castShadow = true;
-  Mesh(world, n, "Label", MeshKind::Box, {0.0f, h * 0.5f, -d * 0.5f - 0.006f}, {0.26f, 0.2f, 0.01f},
+  Mesh(world, shell, "Label", MeshKind::Box, {0.0f, h * 0.5f, -d * 0.5f - 0.006f}, {0.26f, 0.2f, 0.01f},
        Templates::GoodsColor(kind));
 
   // Lid: two flaps hinged at the front and back edges, and the tape along the seam between them.
   auto& look = n.AddComponent<CardboardLook>();
-  Node& front = world.NewNode("FrontFlap", &n);
+  Node& front = world.NewNode("FrontFlap", &shell);
   front.SetLocalPosition({0.0f, h, -d * 0.5f});
   Mesh(world, front, "Flap", MeshKind::Box, {0.0f, 0.01f, d * 0.25f}, {w, 0.02f, d * 0.5f}, kCardboardDark);
-  Node& back = world.NewNode("BackFlap", &n);
+  Node& back = world.NewNode("BackFlap", &shell);
   back.SetLocalPosition({0.0f, h, d * 0.5f});
   Mesh(world, back, "Flap", MeshKind::Box, {0.0f, 0.01f, -d * 0.25f}, {w, 0.02f, d * 0.5f}, kCardboardDark);
-  Node& tape = world.NewNode("Tape", &n);
+  Node& tape = world.NewNode("Tape", &shell);
   tape.SetLocalPosition({-w * 0.5f - 0.01f, h + 0.02f, 0.0f});
   Mesh(world, tape, "Strip", MeshKind::Box, {w * 0.5f + 0.01f, 0.0f, 0.0f}, {w + 0.02f, 0.015f, 0.14f}, kTape);
 
