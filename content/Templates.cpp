@@ -85,9 +85,9 @@ Node& BuildPiece(World& world, int kind) {
   switch (kind) {
     case 0:  // a hand of three bananas, each row a little higher than the one in front, on a stem
       Banana(world, look, {0.0f, 0.0f, -0.07f});
-      Banana(world, look, {0.0f, 0.045f, 0.0f});
-      Banana(world, look, {0.0f, 0.09f, 0.07f});
-      Mesh(world, look, "Stem", MeshKind::Box, {-0.155f, 0.19f, 0.02f}, {0.05f, 0.09f, 0.16f}, kBananaStem, {0, 0, 30});
+      Banana(world, look, {0.0f, 0.06f, 0.0f});
+      Banana(world, look, {0.0f, 0.12f, 0.07f});
+      Mesh(world, look, "Stem", MeshKind::Box, {-0.155f, 0.22f, 0.02f}, {0.05f, 0.1f, 0.16f}, kBananaStem, {0, 0, 30});
       break;
     case 1:  // a round red apple with a stalk and a leaf
       RoundPart(world, look, "Apple", MeshKind::Sphere, {0.0f, 0.135f, 0.0f}, {0.29f, 0.27f, 0.29f}, kAppleRed);
