@@ -1,7 +1,8 @@
 #include "content/ShopWalls.h"
 
 #include <algorithm>
-#include <string>
+#include <cmath>
+#include <utility>
 
 #include "content/SceneParts.h"
 #include "content/ShopLayout.h"
