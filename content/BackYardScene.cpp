@@ -436,6 +436,11 @@ void BuildCameras(World& world, Node& root, Node& player) {
   rig.portrait.offset = L::Player::kPortraitFollowOffset;
   rig.portrait.lookOffset = L::Player::kPortraitFollowLook;
   rig.portrait.leadScale = L::Player::kPortraitLeadScale;
+  rig.confine = true;
+  rig.confined = 0.0f;  // the wide view roams free; the tall one is kept to the shop
+  rig.portrait.confined = 1.0f;
+  rig.confineNear = L::Player::kViewSouth;
+  rig.confineFar = L::Player::kViewNorth;
   // The camera keeps the horizontal angle below the fit aspect: the portrait lens in its terms.
   const float halfTan = std::tan(glm::radians(L::Player::kPortraitFieldOfView) * 0.5f) * L::Player::kPortraitAspect /
                         L::Player::kFitAspect;

@@ -224,6 +224,11 @@ struct ShopLayout {
     static constexpr float kPortraitFieldOfView = 60.0f;
     static constexpr float kPortraitAspect = 9.0f / 16.0f;
     static constexpr glm::vec2 kPortraitLeadScale{0.6f, 1.2f};
+    /// What the upright phone's follow view may show from south to north (world z): from just
+    /// outside the shop's front wall to a strip of grass past the road, so the tall picture shows
+    /// the shop rather than the fields.
+    static constexpr float kViewSouth = -23.5f;
+    static constexpr float kViewNorth = 20.0f;
     /// How far ahead of the walking player the camera looks: its velocity times kLookAhead
     /// seconds, at most kMaxLookAhead metres (walking to the shelf means walking towards the
     /// camera, where the view reaches least far).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraSystem.h"
@@ -11,7 +12,7 @@
 namespace cs {
 
 FollowRig::Framing FollowRig::FramingAt(float aspect) const {
-  const Framing plain{offset, lookOffset, fieldOfView, {1.0f, 1.0f}};
+  const Framing plain{offset, lookOffset, fieldOfView, {1.0f, 1.0f}, confined};
   if (!(portraitAspect > 0.0f) || !(aspect < landscapeAspect)) return plain;
   Framing tall = portrait;
   if (!(tall.fieldOfView > 0.0f)) tall.fieldOfView = fieldOfView;
@@ -19,7 +20,8 @@ FollowRig::Framing FollowRig::FramingAt(float aspect) const {
   const float t = span > 0.0f ? std::clamp((aspect - portraitAspect) / span, 0.0f, 1.0f) : 0.0f;
   if (t <= 0.0f) return tall;
   return {glm::mix(tall.offset, plain.offset, t), glm::mix(tall.lookOffset, plain.lookOffset, t),
-          tall.fieldOfView + (plain.fieldOfView - tall.fieldOfView) * t, glm::mix(tall.leadScale, plain.leadScale, t)};
+          tall.fieldOfView + (plain.fieldOfView - tall.fieldOfView) * t, glm::mix(tall.leadScale, plain.leadScale, t),
+          tall.confined + (plain.confined - tall.confined) * t};
 }
 
 void FollowRig::UpdateFraming() {
@@ -47,8 +49,47 @@ glm::vec3 FollowRig::ScaledLead() const {
   return {scaled.x, 0.0f, scaled.y};
 }
 
+glm::vec3 FollowRig::ConfineShift(const glm::vec3& followed) const {
+  const float strength = std::clamp(_framing.confined, 0.0f, 1.0f);
+  if (!confine || !(strength > 0.0f)) return glm::vec3(0.0f);
+  const Camera* main = Camera::Main(GetWorld());
+  if (main == nullptr) return glm::vec3(0.0f);
+  const glm::vec3 eye = followed + _framing.offset;
+  const glm::vec3 aim = followed + _framing.lookOffset - eye;
+  const glm::vec2 ground(aim.x, aim.z);
+  const float groundLength = glm::length(ground);
+  if (!(groundLength > 1e-6f) || !(eye.y > 0.0f)) return glm::vec3(0.0f);
+  const glm::vec2 heading = ground / groundLength;
+  const float pitch = std::atan2(-aim.y, groundLength);  // below the horizon: positive
+  const float fov = _framing.fieldOfView > 0.0f ? _framing.fieldOfView : main->fieldOfView;
+  const float half = glm::radians(Camera::FitFieldOfView(fov, main->fitAspect, main->Aspect())) * 0.5f;
+  const float along = glm::dot(glm::vec2(eye.x, eye.z), heading);
+  // Where an edge at `angle` below the horizon meets the ground, along the heading.
+  const auto reach = [&](float angle) { return along + eye.y * std::cos(angle) / std::sin(angle); };
+  const float top = pitch - half, bottom = std::min(pitch + half, glm::pi<float>() - 1e-3f);
+  const bool farSeen = top > 1e-3f;
+  const float farHit = farSeen ? reach(top) : 0.0f;
+  const float nearHit = reach(bottom);
+  float shift = 0.0f;
+  if (farSeen && farHit > confineFar) {
+    shift = confineFar - farHit;
+  } else if (nearHit < confineNear) {
+    shift = confineNear - nearHit;
+  }
+  // A view deeper than the span cannot keep both: it sits in the middle.
+  if (nearHit + shift < confineNear - 1e-4f || (farSeen && farHit + shift > confineFar + 1e-4f)) {
+    shift = 0.5f * ((confineFar - farHit) + (confineNear - nearHit));
+  }
+  return glm::vec3(heading.x, 0.0f, heading.y) * (shift * strength);
+}
+
+glm::vec3 FollowRig::Followed() const {
+  const glm::vec3 followed = target.Get()->Position() + ScaledLead();
+  return followed + ConfineShift(followed);
+}
+
 glm::vec3 FollowRig::DesiredPosition() const {
-  if (const Node* t = target.Get()) return t->Position() + ScaledLead() + _framing.offset;
+  if (target.Get() != nullptr) return Followed() + _framing.offset;
   return GetNode().Position();
 }
 
@@ -98,7 +139,7 @@ void FollowRig::Step(float dt) {
 
 void FollowRig::Aim() {
   if (!lookAtTarget) return;
-  if (const Node* t = target.Get()) GetNode().LookAt(t->Position() + ScaledLead() + _framing.lookOffset);
+  if (target.Get() != nullptr) GetNode().LookAt(Followed() + _framing.lookOffset);
 }
 
 void FollowRig::OnEnable() {

@@ -29,6 +29,16 @@
 // its node (or the Camera, when it sits on the camera's node) in the same terms as theirs, the
 // vertical angle at the camera's fit aspect; 0 leaves the field of view alone (and then the
 // portrait framing's angle is not used either).
+//
+// Confining: with `confine` the rig keeps what the picture shows along its heading (the view's
+// direction on the ground; world z for a camera looking along +z) between `confineNear` and
+// `confineFar`, measured on the ground plane y = 0 where the picture's bottom and top edges meet
+// it: when the top edge would reach past the far limit (the sky beyond the world's end, on a
+// tall picture) the whole view slides back along the heading, and when the bottom edge would
+// reach before the near limit it slides forward; a view deeper than the span sits in its middle.
+// A top edge at or above the horizon reaches no ground and is not confined. Across the heading
+// nothing is confined. Each framing says how much of the slide it applies (`confined`, 0 to 1,
+// mixed with the framings), so a wide picture can roam free while a tall one is kept in.
 #pragma once
 #include <glm/glm.hpp>
 
@@ -46,6 +56,8 @@ class FollowRig final : public Component {
     float fieldOfView = 0.0f;  ///< degrees, as VirtualCamera::fieldOfView; 0: not driven
     /// The lead's scale across the picture (x) and along the ground away from the camera (y).
     glm::vec2 leadScale{1.0f, 1.0f};
+    /// How much of the confining slide applies (0 to 1).
+    float confined = 1.0f;
   };
 
   Weak<Node> target;
@@ -59,6 +71,11 @@ class FollowRig final : public Component {
   /// At or above this aspect the plain framing is used in full.
   float landscapeAspect = 16.0f / 9.0f;
   Framing portrait;
+  bool confine = false;
+  float confineNear = -1000.0f;
+  float confineFar = 1000.0f;
+  /// How much of the confining slide the plain framing applies (the portrait framing has its own).
+  float confined = 1.0f;
   float smoothTime = 0.0f;
   float lookAhead = 0.0f;
   float maxLookAhead = 4.0f;
@@ -85,6 +102,9 @@ class FollowRig final : public Component {
   void UpdateLead(float dt);
   void UpdateFraming();
   glm::vec3 ScaledLead() const;
+  /// The slide that keeps the view of a target at `followed` inside the confine limits.
+  glm::vec3 ConfineShift(const glm::vec3& followed) const;
+  glm::vec3 Followed() const;
   bool _snapNext = true;
   glm::vec3 _lead{0.0f};
   glm::vec3 _lastTargetPosition{0.0f};

@@ -285,5 +285,57 @@ TEST_F(VirtualCameraTest, ATallPictureOpensDownwardsByTheShareAsked) {
   EXPECT_NEAR(glm::degrees(std::asin(-top.y)), 30.0f - 25.0f, 1e-2f);
 }
 
+// A confined rig slides its view along its heading so the picture's top edge meets the ground no
+// further than the far limit and its bottom edge no nearer than the near limit; in between it
+// follows freely, and a framing with `confined` 0 is never slid.
+TEST_F(VirtualCameraTest, AConfinedFollowRigKeepsThePictureBetweenItsLimits) {
+  Node& player = world.CreateNode("player");
+  Node& rigNode = world.NewNode("rig");
+  auto& rig = rigNode.AddComponent<FollowRig>();
+  rig.target = &player;
+  rig.offset = {0, 14, -9};
+  rig.lookOffset = {0, 0, 2};
+  rig.fieldOfView = 45.0f;
+  rig.confine = true;
+  rig.confineNear = -20.0f;
+  rig.confineFar = 20.0f;
+  rigNode.AddComponent<VirtualCamera>();
+  world.Spawn(rigNode);
+  main->SetPixelSize({720, 1280});
+
+  // Where the picture's middle column meets the ground at the bottom (0) and top (1) edges.
+  const auto edge = [&](float y) {
+    const Ray ray = main->ViewportPointToRay({0.5f, y});
+    return ray.GetPoint(-ray.origin.y / ray.direction.y).z;
+  };
+  struct Case {
+    float z;
+    float confined;
+    const char* what;
+    bool slid;
+  };
+  for (const Case& c : {Case{0, 1, "in the middle", false}, Case{15, 1, "near the far end", true},
+                        Case{-18, 1, "near the near end", true}, Case{15, 0, "unconfined", false}}) {
+    rig.confined = c.confined;
+    player.SetPosition({3, 0, c.z});
+    rigNode.SetActive(false);
+    rigNode.SetActive(true);
+    world.Step(kDt);
+    const glm::vec3 free = player.Position() + rig.offset;
+    EXPECT_EQ(!Near(rigNode.Position(), free, 1e-3f), c.slid) << c.what;
+    if (c.confined > 0.0f) {
+      EXPECT_LE(edge(1.0f), rig.confineFar + 1e-2f) << c.what;
+      EXPECT_GE(edge(0.0f), rig.confineNear - 1e-2f) << c.what;
+    }
+    EXPECT_NEAR(rigNode.Position().x, free.x, 1e-4f) << c.what << ": nothing slides across the heading";
+  }
+  // Too deep a picture for the span: it sits in the middle, overhanging both limits alike.
+  rig.confineNear = -2.0f;
+  rig.confineFar = 2.0f;
+  rig.confined = 1.0f;
+  world.Step(kDt);
+  EXPECT_NEAR(edge(1.0f) - rig.confineFar, rig.confineNear - edge(0.0f), 1e-2f);
+}
+
 }  // namespace
 }  // namespace cs
