@@ -374,7 +374,8 @@ Player& BuildPlayer(World& world, Node& root) {
   auto& animator = CharacterRig::Build(world, n, look);
   CharacterRig::BindProperties(world, n, player, &animator);
 
-  Node& carried = world.NewNode("CarryBox", &n);
+  // On the figure's Model, so the stack bobs with the stride and stays on the hands.
+  Node& carried = world.NewNode("CarryBox", n.Find("Model"));
   carried.SetLocalPosition(L::Player::kCarryBox);
   auto& box = carried.AddComponent<ItemBox>();
   box.itemHeight = 0.3f;

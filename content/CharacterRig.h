@@ -14,7 +14,8 @@
 //   2. sets the animator's speed from the walking speed (a faster walk strides faster);
 //   3. while the bool parameter "Carry" is set, holds both arms forward under the carried stack,
 //      over whatever the clip wrote.
-// The characters' colliders, agents and carried boxes are the builders' and untouched here.
+// The characters' colliders, agents and carried boxes are the builders' and untouched here; a
+// carried box built under the "Model" node bobs with the stride, on the hands.
 // Nothing in the frame allocates.
 #pragma once
 #include <glm/glm.hpp>

@@ -65,7 +65,8 @@ AIWorker& BuildMember(World& world, Node& root, const Member& m, const LevelValu
   auto& animator = CharacterRig::Build(world, n, look);
   CharacterRig::BindProperties(world, n, staff, &animator);
 
-  Node& carried = world.NewNode("CarryBox", &n);
+  // On the figure's Model, so the stack bobs with the stride and stays on the hands.
+  Node& carried = world.NewNode("CarryBox", n.Find("Model"));
   carried.SetLocalPosition(L::Staff::kCarryBox);
   auto& box = carried.AddComponent<ItemBox>();
   box.itemHeight = 0.3f;
