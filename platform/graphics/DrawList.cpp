@@ -19,6 +19,7 @@ glm::vec3 ToLinear(const glm::vec3& srgb) { return srgb * srgb; }  // the shader
 DrawList::DrawList() {
   _meshShapes.reserve(64);
   _entries.reserve(1024);
+  _order.reserve(1024);
   _instances.reserve(1024);
   _batches.reserve(128);
   _shadows.reserve(256);
@@ -80,11 +81,14 @@ int DrawList::SegmentsFor(float radiusPixels, float tolerance) {
   return MeshShape::kDefaultSegments;
 }
 
-bool DrawList::InView(const MeshShape& shape, const glm::mat4& model) const {
+float DrawList::BoundingRadius(const MeshShape& shape, const glm::mat4& model) {
   const glm::vec3 extent = MeshShape::Stretches(shape.kind) ? glm::vec3(1.0f) : shape.size;
   const glm::vec3 half(0.5f * extent.x * glm::length(glm::vec3(model[0])), 0.5f * extent.y * glm::length(glm::vec3(model[1])),
                        0.5f * extent.z * glm::length(glm::vec3(model[2])));
-  const float radius = glm::length(half);
+  return glm::length(half);
+}
+
+bool DrawList::InView(const glm::mat4& model, float radius) const {
   const glm::vec4 centre(glm::vec3(model[3]), 1.0f);
   for (const glm::vec4& plane : _planes) {
     if (glm::dot(plane, centre) < -radius) return false;
@@ -177,9 +181,10 @@ void DrawList::Collect(const GraphicsScene& scene, std::uint32_t cullingMask, co
     if (r->castShadow && strength > 0) AddShadow(*r, groundY, strength, fadeHeight);
     const glm::mat4 model = ModelMatrix(*r);
     const MeshShape shape = r->Shape();
-    if (_camera != nullptr && !InView(shape, model)) continue;
+    const float radius = BoundingRadius(shape, model);
+    if (_camera != nullptr && !InView(model, radius)) continue;
     const std::uint32_t mesh = MeshIndex(_camera != nullptr ? Detailed(shape, model) : shape);
-    _entries.push_back({model, r, nullptr, 0, mesh, r->IsTransparent()});
+    _entries.push_back({model, r, nullptr, 0, mesh, radius, r->IsTransparent()});
   }
   for (const ParticleSystem* p : scene.ParticleSystems()) {
     const int layer = p->GetNode().Layer();
@@ -188,14 +193,15 @@ void DrawList::Collect(const GraphicsScene& scene, std::uint32_t cullingMask, co
     const auto particles = p->Particles();
     for (std::size_t i = 0; i < particles.size(); ++i) {
       const glm::mat4 model = p->ModelMatrixOf(particles[i]);
-      if (_camera != nullptr && !InView(shape, model)) continue;
+      const float radius = BoundingRadius(shape, model);
+      if (_camera != nullptr && !InView(model, radius)) continue;
       const std::uint32_t mesh = MeshIndex(_camera != nullptr ? Detailed(shape, model) : shape);
-      _entries.push_back(
-          {model, nullptr, p, static_cast<std::uint32_t>(i), mesh, p->ColorOf(particles[i]).a < 0.999f});
+      _entries.push_back({model, nullptr, p, static_cast<std::uint32_t>(i), mesh, radius,
+                          p->ColorOf(particles[i]).a < 0.999f});
     }
   }
 
-  // Counting sort by (blend, mesh): opaque meshes first, each mesh's instances contiguous.
+  // Counting sort by (blend, mesh): opaque meshes first, each mesh's entries contiguous.
   const std::size_t meshes = _meshShapes.size();
   _slotStart.assign(2 * meshes + 1, 0);
   for (const Entry& e : _entries) ++_slotStart[(e.transparent ? meshes : 0) + e.mesh + 1];
@@ -206,15 +212,43 @@ void DrawList::Collect(const GraphicsScene& scene, std::uint32_t cullingMask, co
       _batches.push_back({static_cast<std::uint32_t>(s % meshes), _slotStart[s], count, s >= meshes});
     }
   }
+  _order.resize(_entries.size());
+  for (std::uint32_t i = 0; i < _entries.size(); ++i) {
+    const Entry& e = _entries[i];
+    _order[_slotStart[(e.transparent ? meshes : 0) + e.mesh]++] = i;
+  }
+  // Opaque things small to large: what is small mostly stands in front of what is large (the
+  // ground, floors, walls), so the large surfaces, drawn last, lose their hidden pixels to the
+  // depth test before any shading. Transparent batches keep the scene's order.
+  const auto smaller = [this](std::uint32_t a, std::uint32_t b) {
+    return _entries[a].radius != _entries[b].radius ? _entries[a].radius < _entries[b].radius : a < b;
+  };
+  std::size_t opaque = 0;
+  for (const DrawBatch& batch : _batches) {
+    if (batch.transparent) break;
+    std::sort(_order.begin() + batch.first, _order.begin() + batch.first + batch.count, smaller);
+    ++opaque;
+  }
+  const auto largest = [this](const DrawBatch& b) { return _entries[_order[b.first + b.count - 1]].radius; };
+  std::sort(_batches.begin(), _batches.begin() + static_cast<std::ptrdiff_t>(opaque),
+            [&largest](const DrawBatch& a, const DrawBatch& b) {
+              return largest(a) != largest(b) ? largest(a) < largest(b) : a.mesh < b.mesh;
+            });
   _instances.resize(_entries.size());
-  for (const Entry& e : _entries) {
-    const ParticleSystem::Particle* particle = e.renderer == nullptr ? &e.emitter->Particles()[e.particle] : nullptr;
-    const glm::mat4& m = e.model;
-    DrawInstance& d = _instances[_slotStart[(e.transparent ? meshes : 0) + e.mesh]++];
-    d.row0 = {m[0][0], m[1][0], m[2][0], m[3][0]};
-    d.row1 = {m[0][1], m[1][1], m[2][1], m[3][1]};
-    d.row2 = {m[0][2], m[1][2], m[2][2], m[3][2]};
-    d.color = particle != nullptr ? e.emitter->ColorOf(*particle) : e.renderer->color;
+  std::uint32_t next = 0;
+  for (DrawBatch& batch : _batches) {
+    const std::uint32_t from = batch.first;
+    batch.first = next;
+    for (std::uint32_t k = 0; k < batch.count; ++k) {
+      const Entry& e = _entries[_order[from + k]];
+      const ParticleSystem::Particle* particle = e.renderer == nullptr ? &e.emitter->Particles()[e.particle] : nullptr;
+      const glm::mat4& m = e.model;
+      DrawInstance& d = _instances[next++];
+      d.row0 = {m[0][0], m[1][0], m[2][0], m[3][0]};
+      d.row1 = {m[0][1], m[1][1], m[2][1], m[3][1]};
+      d.row2 = {m[0][2], m[1][2], m[2][2], m[3][2]};
+      d.color = particle != nullptr ? e.emitter->ColorOf(*particle) : e.renderer->color;
+    }
   }
 }
 

@@ -3,6 +3,10 @@
 // Build() walks the scene's enabled renderers once, drops those whose node layer is not in the
 // camera's culling mask (bit `layer` of the mask; layers outside 0..31 are never drawn), and
 // groups the rest into batches: one per mesh (same MeshKey) and blend mode, opaque batches first.
+// Opaque batches go small to large (by their largest instance's bounding sphere) and so do the
+// instances inside each: what is small mostly stands in front of what is large — the ground, the
+// floors, the walls — so those, drawn last, lose their hidden pixels to the depth test early.
+// Transparent batches keep the order the scene lists their renderers in.
 // Each batch is a run of consecutive instances — the instance's model matrix (the node's world
 // matrix with the mesh offset and, for stretching kinds, the size folded in) and its colour —
 // so a backend uploads `Instances()` in one go and issues one instanced draw per batch.
@@ -108,11 +112,13 @@ class DrawList {
     const ParticleSystem* emitter;
     std::uint32_t particle;
     std::uint32_t mesh;
+    float radius;  ///< of the bounding sphere, metres
     bool transparent;
   };
   void Collect(const GraphicsScene& scene, std::uint32_t cullingMask, const DrawCamera* camera);
-  /// False when the shape drawn with `model` lies wholly outside the camera's view.
-  bool InView(const MeshShape& shape, const glm::mat4& model) const;
+  static float BoundingRadius(const MeshShape& shape, const glm::mat4& model);
+  /// False when the bounding sphere of a mesh drawn with `model` lies wholly outside the view.
+  bool InView(const glm::mat4& model, float radius) const;
   /// The shape with the facets its size on screen needs.
   MeshShape Detailed(MeshShape shape, const glm::mat4& model) const;
   std::uint32_t MeshIndex(const MeshShape& shape);
@@ -122,6 +128,7 @@ class DrawList {
   std::vector<MeshShape> _meshShapes;
   std::vector<Entry> _entries;
   std::vector<std::uint32_t> _slotStart;  // per (blend, mesh): first instance, then fill cursor
+  std::vector<std::uint32_t> _order;      // entries in drawing order
   std::vector<DrawBatch> _batches;
   std::vector<DrawInstance> _instances;
   std::vector<BlobShadow> _shadows;

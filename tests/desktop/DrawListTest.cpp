@@ -294,5 +294,21 @@ TEST_F(DrawListTest, ThroughACameraWhatLiesOutsideTheViewIsLeftOutButStillCastsI
   EXPECT_EQ(list.Instances().size(), 6u);
 }
 
+TEST_F(DrawListTest, OpaqueThingsDrawSmallToLargeSoTheGroundComesLast) {
+  Add(MeshKind::Plane, {0, 0, 0}, {600, 1, 600});          // the ground
+  Add(MeshKind::Box, {0, 0, 0}, {20, 0.2f, 30});            // a floor
+  Add(MeshKind::Sphere, {0, 1, 0}, glm::vec3(0.3f));        // a head
+  Add(MeshKind::Box, {1, 0.5f, 0}, glm::vec3(0.5f));        // a crate
+  Add(MeshKind::Box, {2, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, {1, 1, 1, 0.5f});  // a glass pane: drawn after
+  list.Build(scene, ~0u);
+  ASSERT_EQ(list.Batches().size(), 4u);
+  EXPECT_EQ(list.MeshShapeAt(list.Batches()[0].mesh).kind, MeshKind::Sphere);
+  EXPECT_EQ(list.MeshShapeAt(list.Batches()[1].mesh).kind, MeshKind::Box);
+  EXPECT_EQ(list.MeshShapeAt(list.Batches()[2].mesh).kind, MeshKind::Plane);
+  EXPECT_TRUE(list.Batches()[3].transparent);
+  const DrawInstance& first = list.Instances()[list.Batches()[1].first];
+  EXPECT_FLOAT_EQ(first.row0.x, 0.5f) << "the crate before the floor it stands on";
+}
+
 }  // namespace
 }  // namespace cs
