@@ -569,9 +569,9 @@ void BackYardScene::Build(World& world, const Options& options) {
   guide.hireFace = &guide.firstHire->view.emptyButton->GetNode();
   guide.hint = hud.hint;
   guide.hintText = hud.hintText;
-  hud.HintAt(station, "Tap a box, hold to cut the tape,", "let go in the green");
+  hud.HintAt(station, "Tap a box, hold to cut the tape,", "let go in the green", true);
   for (Register* r : front.registerManager->registers) {
-    hud.HintAt(*r, "Press the number on the screen", "to sell each piece");
+    hud.HintAt(*r, "Press the number on the screen", "to sell each piece", false);
   }
   ShopGuide::Build(world, root, guide);
   ShopEffects::Refs effects;

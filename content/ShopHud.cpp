@@ -1,5 +1,7 @@
 #include "content/ShopHud.h"
 
+#include <algorithm>
+
 #include "characters/PlayerUIManager.h"
 #include "content/NoticePopup.h"
 #include "content/SceneParts.h"
@@ -82,6 +84,7 @@ ShopHud ShopHud::Build(World& world, Node& parent) {
   P::Panel(world, stock.GetNode(), "Icon", {0, 0.5f}, {0, 0.5f}, {18, 0}, {72, 72}, kWhite, "Box").raycastTarget = false;
   RectTransform& stockRect = P::Rect(world, stock.GetNode(), "Count", {0.5f, 0.5f}, {0.5f, 0.5f}, {36, 0}, {200, 114});
   hud.stockCount = &CountTexts(world, stockRect.GetNode(), 54);
+  hud.stockPanel = &stock.GetNode();
   stock.GetNode().SetActive(false);
 
   view.backButton = &back;
@@ -121,13 +124,20 @@ ShopHud ShopHud::Build(World& world, Node& parent) {
   return hud;
 }
 
-void ShopHud::HintAt(PlayerStand& stand, const char* line1, const char* line2) const {
-  stand.OnInviteWorker.Add([&stand, first = Weak<Text>(stationHint[0]), second = Weak<Text>(stationHint[1]), line1,
-                            line2] {
+void ShopHud::HintAt(PlayerStand& stand, const char* line1, const char* line2, bool showStock) const {
+  stand.OnInviteWorker.Add([&stand, view = Weak<UIView>(this->view), stock = Weak<Node>(stockPanel),
+                            first = Weak<Text>(stationHint[0]), second = Weak<Text>(stationHint[1]), line1, line2,
+                            showStock] {
     const Worker* worker = stand.CurrentWorker();
     if (worker == nullptr || !PlayerStand::IsPlayerWorker(*worker)) return;
     if (first) first->SetText(line1);
     if (second) second->SetText(line2);
+    // The game about to start shows what its list holds: the stock count in or out of it.
+    if (!view || !stock) return;
+    auto& shown = view->inGameEnableObjects;
+    const auto at = std::find_if(shown.begin(), shown.end(), [&](const Weak<Node>& n) { return n.Get() == stock.Get(); });
+    if (showStock && at == shown.end()) shown.emplace_back(stock.Get());
+    if (!showStock && at != shown.end()) shown.erase(at);
   });
 }
 

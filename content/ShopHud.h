@@ -3,9 +3,9 @@
 //
 // The HUD (laid out on the 1080 x 1920 upright-phone canvas, so nothing is cut in portrait): the
 // money counter at the top left (a shop control, hidden during station games), and for station
-// games the back button at the bottom left, a two-line hint of what to do at the top and the
-// stock box's count at the bottom right (shown only in game; Escape presses the back button while
-// it is shown), and the unpacking station's notices "Stock box full!" and "Too early" (hidden until
+// games the back button at the bottom left (Escape presses it while it is shown), a two-line hint
+// of what to do at the top and, in the unpacking station's game, the stock box's count at the
+// bottom right, and the unpacking station's notices "Stock box full!" and "Too early" (hidden until
 // the station shows them; they pop and hide themselves). The hint says what the station being
 // played asks for (HintAt).
 // A line at the top under the money (TutorialHint's) says what the tutorial asks; hidden until
@@ -36,6 +36,8 @@ class ShopHud {
   Node* earlyNotice = nullptr;
   /// The stock box's "held / capacity", shown during station games (its box set by the scene).
   BoxStateUI* stockCount = nullptr;
+  /// Its panel.
+  Node* stockPanel = nullptr;
   /// The tutorial's line and its text.
   Node* hint = nullptr;
   Text* hintText = nullptr;
@@ -43,8 +45,9 @@ class ShopHud {
   Text* stationHint[2] = {nullptr, nullptr};
 
   /// Makes the station games' hint say `line1` and `line2` whenever the player is taken in at
-  /// `stand` (each station game says what to do there).
-  void HintAt(PlayerStand& stand, const char* line1, const char* line2) const;
+  /// `stand` (each station game says what to do there), with the stock box's count shown in
+  /// that game or not (it belongs to the unpacking station, not to the registers).
+  void HintAt(PlayerStand& stand, const char* line1, const char* line2, bool showStock) const;
 
   /// Builds the HUD under `parent`; the counter shows the DataStore's money.
   static ShopHud Build(World& world, Node& parent);

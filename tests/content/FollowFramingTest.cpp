@@ -110,6 +110,9 @@ TEST_P(FollowFraming, EveryRegistersAnswerButtonsAreOnScreenAndUnderNoHudButton)
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(hint->ActiveInHierarchy());
     EXPECT_EQ(hint->Child(0)->GetComponent<Text>()->text, "Press the number on the screen");
+    const Node* stock = world.FindNode("StockCount");
+    ASSERT_NE(stock, nullptr);
+    EXPECT_FALSE(stock->ActiveInHierarchy()) << "the stock box's count belongs to the unpacking station";
     for (std::size_t b = 0; b < reg->buttons.size(); ++b) {
       const MeshButton& button = *reg->buttons[b];
       const auto* box = dynamic_cast<const BoxCollider*>(button.myCollider);
