@@ -378,14 +378,16 @@ Player& BuildPlayer(World& world, Node& root) {
   Node& carried = world.NewNode("CarryBox", n.Find("Model"));
   carried.SetLocalPosition(L::Player::kCarryBox);
   auto& box = carried.AddComponent<ItemBox>();
-  box.itemHeight = 0.3f;
-  box.maxItemCount.SetValue(LevelDesigner::Instance().maxStackCount);
+  box.itemHeight = L::Player::kPieceHeight;
+  const int most = LevelDesigner::Instance().maxStackCount;
+  box.maxItemCount.SetValue(most);
   Node& hands = world.NewNode("Hands", &carried);
   box.itemPoints.push_back(&hands);
   player.myBox = &box;
 
   // What the hands hold, "2/3", and "3/3 Full" on red once nothing more fits; hidden when empty.
-  BoxStateUI& carriedCount = ShopHud::CountLabel(world, n, box, L::Player::kCarryLabel, {250, 64});
+  // It and the gauge float over the full stack as the follow camera sees it, the tag on top.
+  BoxStateUI& carriedCount = ShopHud::CountLabel(world, n, box, L::Player::CarryLabelAt(most), {250, 64});
   Node& carriedLabel = ShopHud::LabelOf(carriedCount);
   Image& carriedBack = *carriedCount.GetNode().Parent()->GetComponent<Image>();
   Text& fullText = P::Label(world, carriedBack.GetNode(), "Full", "Full", 40, {1, 1, 1, 1}, Text::Alignment::MiddleLeft);
@@ -405,7 +407,7 @@ Player& BuildPlayer(World& world, Node& root) {
   Node& homing = world.NewNode("HomingTarget", &n);
   homing.SetLocalPosition(L::Player::kHomingTarget);
   player.homingTarget = &homing;
-  player.gaugeUIManager = &ShopHud::WorkerGauge(world, n, L::Player::kGauge);
+  player.gaugeUIManager = &ShopHud::WorkerGauge(world, n, L::Player::GaugeAt(most));
   return player;
 }
 

@@ -4,7 +4,9 @@
 // (mesh sizes and colours) stays with the builders in BackYardScene.cpp; what decides where a
 // worker walks, stands, is detected or is handed goods is here.
 #pragma once
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include <glm/glm.hpp>
 
@@ -120,7 +122,6 @@ struct ShopLayout {
     static constexpr glm::vec3 kFrontStandby[kFrontCount] = {{7.6f, 0.0f, -3.1f}, {9.0f, 0.0f, -3.1f}};
     /// The carried stack, as the player's (see Player::kCarryBox).
     static constexpr glm::vec3 kCarryBox{0.0f, 1.2f, 0.7f};
-    static constexpr glm::vec3 kGauge{0.0f, 2.35f, 0.0f};
   };
 
   /// The shop-front shelves.
@@ -207,10 +208,40 @@ struct ShopLayout {
     /// follow camera (about 56 degrees down from behind) sees over the head to its lowest piece
     /// when the player walks away from it.
     static constexpr glm::vec3 kCarryBox{0.0f, 1.2f, 0.7f};
+    /// A carried piece's height (the stack's step) and half its depth, with what the stack may
+    /// rise and lean as it bobs with the stride.
+    static constexpr float kPieceHeight = 0.3f;
+    static constexpr float kPieceHalfDepth = 0.25f;
+    static constexpr float kStackSway = 0.1f;
     static constexpr glm::vec3 kHomingTarget{0.0f, 1.2f, 0.0f};
-    static constexpr glm::vec3 kGauge{0.0f, 2.35f, 0.0f};
-    /// The carried stack's "n/max" tag, above the gauge.
-    static constexpr glm::vec3 kCarryLabel{0.0f, 3.6f, 0.0f};
+    /// The worker gauge (170 x 44 canvas units, a centimetre each) and the carried stack's
+    /// "n/max" tag (250 x 64) float over the character, the tag above the gauge: half their
+    /// heights, and the gap between them on the screen.
+    static constexpr float kGaugeHalfHeight = 0.22f;
+    static constexpr float kCarryLabelHalfHeight = 0.32f;
+    static constexpr float kLabelGap = 0.08f;
+    /// Where a screen-facing label of `halfHeight` sits over the character so that from either
+    /// follow eye (standing still, so no look-ahead) its lower edge shows above the far top edge
+    /// of a full stack of `pieces`, whichever way the character faces. The lower edge lies along
+    /// the camera's up, which shows a length in full where an upright one shows foreshortened by
+    /// the cosine of the angle the eye looks down at it.
+    static float OverCarriedStack(int pieces, float halfHeight) {
+      const float top = kCarryBox.y + static_cast<float>(pieces) * kPieceHeight + kStackSway;
+      const float far = kCarryBox.z + kPieceHalfDepth + kStackSway;
+      float height = 0.0f;
+      for (const glm::vec3 eye : {kFollowOffset, kPortraitFollowOffset}) {
+        // The sight line over the far top edge, where it crosses the character's axis.
+        const float onAxis = eye.y + (top - eye.y) * (-eye.z) / (far - eye.z);
+        const float cosDown = -eye.z / std::sqrt(eye.z * eye.z + (eye.y - onAxis) * (eye.y - onAxis));
+        height = std::max(height, onAxis + halfHeight / cosDown);
+      }
+      return height;
+    }
+    static glm::vec3 GaugeAt(int pieces) { return {0.0f, OverCarriedStack(pieces, kGaugeHalfHeight), 0.0f}; }
+    /// The tag's lower edge clears the gauge's upper one by kLabelGap on the screen.
+    static glm::vec3 CarryLabelAt(int pieces) {
+      return {0.0f, OverCarriedStack(pieces, 2.0f * kGaugeHalfHeight + kLabelGap + kCarryLabelHalfHeight), 0.0f};
+    }
     /// The camera's offset from the player, and the point ahead of the player it looks at (50° down).
     static constexpr glm::vec3 kFollowOffset{0.0f, 14.0f, -9.3f};
     static constexpr glm::vec3 kFollowLook{0.0f, 0.0f, 2.5f};

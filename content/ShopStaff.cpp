@@ -69,11 +69,12 @@ AIWorker& BuildMember(World& world, Node& root, const Member& m, const LevelValu
   Node& carried = world.NewNode("CarryBox", n.Find("Model"));
   carried.SetLocalPosition(L::Staff::kCarryBox);
   auto& box = carried.AddComponent<ItemBox>();
-  box.itemHeight = 0.3f;
-  box.maxItemCount.SetValue(LevelDesigner::Instance().maxStackCount);
+  box.itemHeight = L::Player::kPieceHeight;
+  const int most = LevelDesigner::Instance().maxStackCount;
+  box.maxItemCount.SetValue(most);
   box.itemPoints.push_back(&world.NewNode("Hands", &carried));
   staff.myBox = &box;
-  staff.gaugeUIManager = &ShopHud::WorkerGauge(world, n, L::Staff::kGauge);
+  staff.gaugeUIManager = &ShopHud::WorkerGauge(world, n, L::Player::GaugeAt(most));
   return staff;
 }
 

@@ -1,6 +1,8 @@
 // The stack a character carries, as the shop scene builds the player and the staff: it rests on
 // the forearms of the carry pose, and from the follow camera's side of a character walking away
-// from it the head (with whatever is on it) never hides even its lowest piece.
+// from it the head (with whatever is on it) never hides even its lowest piece, and the labels
+// floating over the character (the worker gauge, the player's "n/max" tag) never cover the full
+// stack or each other, whichever way the character faces and whatever the window's shape.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,15 +11,20 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "characters/Player.h"
+#include "characters/PlayerUIManager.h"
 #include "characters/Worker.h"
 #include "content/ShopLayout.h"
 #include "goods/ItemBox.h"
 #include "platform/animation/Animator.h"
+#include "platform/camera/Camera.h"
+#include "platform/input/Input.h"
 #include "platform/context/ProcessContext.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/scene/World.h"
 #include "platform/storage/MemorySettingsStore.h"
 #include "platform/storage/Settings.h"
+#include "platform/ui/RectTransform.h"
 
 namespace cs {
 namespace {
@@ -86,6 +93,81 @@ TEST_F(CarriedStack, RestsOnTheForearmsAndShowsOverTheHeadFromBehind) {
     ASSERT_FALSE(parts.empty());
     for (const MeshRenderer* part : parts) {
       EXPECT_GT(Clearance(*part, eye, lowest), 0.0f) << part->GetNode().Name() << " hides the lowest piece";
+    }
+  }
+}
+
+/// A screen rectangle: what a set of world points covers on the screen.
+struct ScreenBox {
+  glm::vec2 low{1e9f};
+  glm::vec2 high{-1e9f};
+  void Add(const Camera& camera, const glm::vec3& world) {
+    const glm::vec2 at(camera.WorldToScreenPoint(world));
+    low = glm::min(low, at);
+    high = glm::max(high, at);
+  }
+  bool Overlaps(const ScreenBox& o) const {
+    return low.x < o.high.x && o.low.x < high.x && low.y < o.high.y && o.low.y < high.y;
+  }
+};
+
+/// The screen rectangle of a world-space canvas's own rect (the canvas faces the camera).
+ScreenBox CanvasOnScreen(const Camera& camera, const Node& canvas) {
+  const glm::vec2 half = canvas.GetComponent<RectTransform>()->sizeDelta * 0.5f * 0.01f;
+  ScreenBox box;
+  for (const glm::vec2 f : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
+    box.Add(camera, canvas.Position() + canvas.Rotation() * glm::vec3(f * half, 0.0f));
+  }
+  return box;
+}
+
+TEST_F(CarriedStack, TheLabelsOverTheCharacterCoverNeitherTheFullStackNorEachOther) {
+  auto* player = world.FindComponent<Player>();
+  ASSERT_NE(player, nullptr);
+  Node& n = player->GetNode();
+  Node* tag = n.Find("CountLabel");
+  ASSERT_TRUE(tag != nullptr && player->gaugeUIManager != nullptr);
+  const Node& gauge = player->gaugeUIManager->GetNode();
+  // The staff's gauge sits where the player's does.
+  for (Worker* w : workers) {
+    ASSERT_NE(w->gaugeUIManager, nullptr);
+    EXPECT_EQ(w->gaugeUIManager->GetNode().LocalPosition(), gauge.LocalPosition()) << w->GetNode().Name();
+  }
+  const int pieces = player->myBox->maxItemCount.Value();
+  const float height = static_cast<float>(pieces) * player->myBox->itemHeight;
+  const Node& foot = player->myBox->GetNode();
+  n.GetComponent<Animator>()->SetBool("Carry", true);
+
+  struct Case {
+    const char* name;
+    glm::ivec2 screen;
+  };
+  for (const Case screen : {Case{"wide", {1280, 720}}, Case{"phone", {720, 1280}}}) {
+    world.GetSystem<Input>()->SetScreenSize(screen.screen);
+    for (const float facing : {0.0f, 90.0f, 180.0f, 270.0f}) {
+      SCOPED_TRACE(std::string(screen.name) + " facing " + std::to_string(static_cast<int>(facing)));
+      // In the back yard by the stock, standing still while the camera settles.
+      player->WarpNav(ShopLayout::Player::kStart);
+      world.StepFrames(2, kFrame);
+      n.SetRotation(glm::angleAxis(glm::radians(facing), glm::vec3(0, 1, 0)));
+      world.StepFrames(120, kFrame);
+      const Camera* camera = Camera::Main(world);
+      ASSERT_NE(camera, nullptr);
+
+      // The full stack, as a column a piece wide on the hands.
+      ScreenBox stack;
+      for (const float x : {-0.2f, 0.2f})
+        for (const float y : {0.0f, height})
+          for (const float z : {-0.2f, 0.2f}) stack.Add(*camera, foot.TransformPoint({x, y, z}));
+      const ScreenBox gaugeBox = CanvasOnScreen(*camera, gauge);
+      const ScreenBox tagBox = CanvasOnScreen(*camera, *tag);
+      EXPECT_FALSE(gaugeBox.Overlaps(stack)) << "the gauge covers the stack";
+      EXPECT_FALSE(tagBox.Overlaps(stack)) << "the tag covers the stack";
+      EXPECT_FALSE(tagBox.Overlaps(gaugeBox)) << "the tag covers the gauge";
+      for (const ScreenBox* b : {&gaugeBox, &tagBox}) {
+        EXPECT_TRUE(b->low.x >= 0 && b->low.y >= 0 && b->high.x <= screen.screen.x && b->high.y <= screen.screen.y)
+            << "a label runs off the screen";
+      }
     }
   }
 }
