@@ -247,12 +247,13 @@ struct ShopLayout {
     static constexpr glm::vec3 kFollowLook{0.0f, 0.0f, 2.5f};
     static constexpr float kFollowFieldOfView = 45.0f;
     /// An upright phone's framing (in full at 9:16 and narrower, mixed with the one above up to
-    /// the fit aspect): closer and steeper, with a narrower lens, so the player reads at phone
-    /// size and the shop around it fills the tall picture instead of the sky. The angle is the
-    /// vertical one of a 9:16 picture; the lead is scaled across and along the picture.
-    static constexpr glm::vec3 kPortraitFollowOffset{0.0f, 17.0f, -9.1f};
+    /// the fit aspect): steeper, and farther back behind a long lens, so the player reads at
+    /// phone size, the shop around it fills the tall picture instead of the sky, and what stands
+    /// near the picture's bottom edge is not blown up by a wide angle. The angle is the vertical
+    /// one of a 9:16 picture; the lead is scaled across and along the picture.
+    static constexpr glm::vec3 kPortraitFollowOffset{0.0f, 23.8f, -12.7f};
     static constexpr glm::vec3 kPortraitFollowLook{0.0f, 0.0f, 1.5f};
-    static constexpr float kPortraitFieldOfView = 60.0f;
+    static constexpr float kPortraitFieldOfView = 44.0f;
     static constexpr float kPortraitAspect = 9.0f / 16.0f;
     static constexpr glm::vec2 kPortraitLeadScale{0.6f, 1.2f};
     /// What the upright phone's follow view may show from south to north (world z): from just
