@@ -579,6 +579,7 @@ void BackYardScene::Build(World& world, const Options& options) {
   ShopEffects::Refs effects;
   effects.registers = front.registerManager->registers;
   effects.player = &player.GetNode();
+  effects.money = values.Get(LevelValues::CurrentMoney);
   for (LevelUpButton* b : upgrades.market) effects.levels.push_back(b->Level());
   for (LevelUpButton* b : upgrades.staff) effects.levels.push_back(b->Level());
   effects.zones.assign(growth.zones.begin(), growth.zones.end());

@@ -167,21 +167,15 @@ void ShopEffects::EffectHookup::Start() {
       if (world.Time() > 1.0) fx->Play(zone->GetNode().Position(), Confetti);
     });
   }
-  Node* player = refs.player;
-  for (LevelValue* level : refs.levels) {
-    if (level == nullptr) continue;
-    level
-        ->Subscribe([fx, player, last = 0, first = true](int value) mutable {
-          const int before = last;
-          last = value;
-          if (first || value <= before || player == nullptr) {
-            first = false;
-            return;
-          }
-          fx->Play(player->Position() + kHeadAbove, before < 0 ? Confetti : LevelUp);
-        })
-        .AddTo(level->GetNode());
-  }
+  _purchases.Watch(refs.money, refs.levels, refs.zones);
+}
+
+void ShopEffects::EffectHookup::LateUpdate() {
+  // A zone's own confetti plays where it stood (above); a level it raises with it plays nothing.
+  const PurchaseWatch::Frame bought = _purchases.Step();
+  if (refs.player == nullptr || owner.effects == nullptr) return;
+  if (bought.hire) owner.effects->Play(refs.player->Position() + kHeadAbove, Confetti);
+  if (bought.levelUp) owner.effects->Play(refs.player->Position() + kHeadAbove, LevelUp);
 }
 
 }  // namespace cs

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/PurchaseWatch.h"
 #include "platform/scene/Component.h"
 
 namespace cs {
@@ -32,7 +33,10 @@ class ShopEffects {
   struct Refs {
     std::vector<Register*> registers;
     Node* player = nullptr;
-    /// Levels whose rise plays the level-up effect (a rise from below 0, a hire, plays confetti).
+    /// The purse and the upgrade levels: a level bought (PurchaseWatch's rule, the sounds' too)
+    /// plays the level-up stars over the player, a hire confetti; a level the shop raises by
+    /// itself plays nothing.
+    LevelValue* money = nullptr;
     std::vector<LevelValue*> levels;
     /// Purchase zones: buying one plays confetti where it stood.
     std::vector<AdditiveObject*> zones;
@@ -55,6 +59,10 @@ class ShopEffects::EffectHookup : public Component {
   Refs refs;
   ShopEffects owner;
   void Start() override;
+  void LateUpdate() override;
+
+ private:
+  PurchaseWatch _purchases;
 };
 
 }  // namespace cs

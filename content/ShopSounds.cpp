@@ -11,8 +11,7 @@
 namespace cs {
 
 void ShopSounds::Start() {
-  _upgrades.assign(upgrades.size(), 0);
-  _bought.assign(zones.size(), false);
+  _purchases.Watch(money, upgrades, zones);
   if (SoundMixer* mixer = GetWorld().GetSystem<SoundMixer>()) mixer->PlayMusic();
 }
 
@@ -28,31 +27,19 @@ void ShopSounds::LateUpdate() {
   if (registers != nullptr) {
     for (const Register* r : registers->registers) soldNow += r != nullptr ? r->SoldPieces() : 0;
   }
-  // A level bought is a level that rose while its price left the purse in the same frame; the
-  // levels the shop raises by itself (the shopper level follows the others) ring nothing.
-  const bool paid = moneyNow < _money;
-  bool hired = false, levelledUp = levelNow > _level, bought = false;
-  for (std::size_t i = 0; i < upgrades.size(); ++i) {
-    const int now = upgrades[i] != nullptr ? upgrades[i]->Value() : 0;
-    if (_seen && paid && now > _upgrades[i]) (_upgrades[i] < 0 ? hired : levelledUp) = true;
-    _upgrades[i] = now;
-  }
-  for (std::size_t i = 0; i < zones.size(); ++i) {
-    const bool now = zones[i] != nullptr && zones[i]->IsBought();
-    if (_seen && now && !_bought[i]) bought = true;
-    _bought[i] = now;
-  }
+  const PurchaseWatch::Frame bought = _purchases.Step();
   SoundMixer* mixer = GetWorld().GetSystem<SoundMixer>();
   if (_seen && mixer != nullptr) {
     if (carriedNow > _carried) mixer->Play(SoundEffect::Pickup);
     if (soldNow > _sold) mixer->Play(SoundEffect::SaleDing);
     // One cue per purchase: a zone or a hire may raise the shopper level with it.
-    if (bought || hired) {
+    if (bought.zone || bought.hire) {
       mixer->Play(SoundEffect::Fanfare);
-    } else if (levelledUp) {
+    } else if (bought.levelUp || levelNow > _level) {
       mixer->Play(SoundEffect::LevelUp);
     }
-    const bool purchase = bought || hired || levelledUp;
+    const bool paid = moneyNow < _money;
+    const bool purchase = bought.Any() || levelNow > _level;
     if (moneyNow > _money || (paid && !purchase)) mixer->Play(SoundEffect::Coins);
   }
   _seen = true;

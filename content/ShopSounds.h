@@ -10,14 +10,16 @@
 //     while its price left the purse): the purchase fanfare;
 //   - an upgrade's level was bought (a watched level rose while the money fell: a level-up
 //     button or a worker card's speed), or the shop's own level rose: the level-up tune.
-// One cue per purchase: a zone or a hire that raises the shopper level with it rings only its
-// fanfare, and its price rings no coins. A level the shop raises by itself (the shopper level
-// follows the others) rings nothing.
+// What counts as bought is PurchaseWatch's rule, shared with the shop's effects: one cue per
+// purchase, so a zone or a hire that raises the shopper level with it rings only its fanfare,
+// and its price rings no coins. A level the shop raises by itself (the shopper level follows the
+// others) rings nothing.
 // It only reads the game; nothing changes in play when no mixer is installed (headless runs).
 // The first frame takes the starting values without a sound (restored purchases are silent).
 #pragma once
 #include <vector>
 
+#include "content/PurchaseWatch.h"
 #include "platform/scene/Component.h"
 
 namespace cs {
@@ -43,13 +45,12 @@ class ShopSounds final : public Component {
   void OnDestroy() override;
 
  private:
+  PurchaseWatch _purchases;
   bool _seen = false;
   int _carried = 0;
   int _money = 0;
   int _level = 0;
   int _sold = 0;
-  std::vector<int> _upgrades;
-  std::vector<bool> _bought;
 };
 
 }  // namespace cs
