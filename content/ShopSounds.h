@@ -1,7 +1,8 @@
 // ShopSounds: the shop's sound cues and its background tune, played on the world's SoundMixer
 // (when the world has one).
 //
-// The tune starts with the scene (Start) and stops with it. Each frame (LateUpdate) it compares
+// The tune starts with the scene (Start; already playing from the title, it carries on) and stops
+// with it. Each frame (LateUpdate) it compares
 // what it watches with the frame before:
 //   - the player's carried stack grew: the pickup blip;
 //   - a register sold a piece: the sale ding;

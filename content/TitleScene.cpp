@@ -7,6 +7,7 @@
 #include "core/TemplateRegistry.h"
 #include "goods/GoodsKinds.h"
 #include "content/Templates.h"
+#include "content/TitleMusic.h"
 #include "platform/application/Application.h"
 #include "platform/camera/Camera.h"
 #include "platform/graphics/DirectionalLight.h"
@@ -79,6 +80,7 @@ void TitleScene::Build(World& world) {
 
   Node& setup = AppSetup::Build(world, root);
   setup.AddComponent<SimpleAnalyticsInitializer>();
+  setup.AddComponent<TitleMusic>();
   // Escape on the title leaves the game, as desktop games do on their first screen.
   auto& quit = setup.AddComponent<KeyToAction>();
   quit.key = Key::Escape;

@@ -1,7 +1,7 @@
 // The shop's sound cues in the built scene, on a mixer in the world: money collected rings coins,
 // goods into the player's hands the pickup blip, a bought zone the purchase fanfare (its payments
 // coins, its last one not), a level bought in the upgrade menu the level-up; the tune plays with
-// the shop. The first frames take the starting values silently. The last case is a headless run
+// the shop, and already on the title, from where it carries on into the shop. The first frames take the starting values silently. The last case is a headless run
 // of the player bot that reaches a hire and a level-up as a player does, through input alone.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,8 @@
 #include "characters/Player.h"
 #include "content/LevelValues.h"
 #include "goods/ItemBox.h"
+#include "platform/input/Input.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/audio/SoundMixer.h"
 #include "platform/context/ProcessContext.h"
 #include "platform/scene/World.h"
@@ -122,6 +124,46 @@ TEST_F(ShopSoundsTest, TheTuneStopsWithTheShop) {
   ASSERT_TRUE(mixer->MusicPlaying());
   world.Clear();
   EXPECT_FALSE(mixer->MusicPlaying());
+}
+
+// The tune plays on the title and goes on into the shop where it was: what the mixer puts out
+// across the change is one unbroken run of the tune, as a mixer that only ever played it makes.
+TEST(TitleTune, PlaysOnTheTitleAndCarriesOnIntoTheShop) {
+  ProcessContext::Reset();
+  Settings::Install(std::make_shared<MemorySettingsStore>());
+  {
+    World world;
+    SoundMixer& mixer = world.AddSystem<SoundMixer>();
+    GameSession::Options options;
+    options.firstScene = "Title";
+    GameSession::Setup(world, std::move(options));
+    world.StepFrames(2, kFrame);
+    ASSERT_TRUE(mixer.MusicPlaying()) << "the tune plays on the title";
+    constexpr std::size_t kRun = 4096;
+    std::vector<float> heard(3 * kRun);
+    mixer.Mix(heard.data(), kRun);
+
+    const Node* play = world.FindNode("PlayButton");
+    ASSERT_NE(play, nullptr);
+    const Rect r = play->GetComponent<RectTransform>()->CanvasRect();
+    Input& input = *world.GetSystem<Input>();
+    input.QueuePointerDown(r.position + r.size * 0.5f);
+    world.StepFrames(1, kFrame);
+    input.QueuePointerUp(r.position + r.size * 0.5f);
+    mixer.Mix(heard.data() + kRun, kRun);
+    world.Advance(2.5f, kFrame);
+    ASSERT_EQ(world.SceneName(), "Shop");
+    ASSERT_TRUE(mixer.MusicPlaying());
+    mixer.Mix(heard.data() + 2 * kRun, kRun);
+
+    SoundMixer alone;
+    alone.PlayMusic();
+    std::vector<float> tune(heard.size());
+    alone.Mix(tune.data(), tune.size());
+    for (std::size_t i = 0; i < heard.size(); ++i) ASSERT_FLOAT_EQ(heard[i], tune[i]) << "sample " << i;
+    world.Clear();
+  }
+  ProcessContext::Reset();
 }
 
 class ShopSoundsBotRun : public ShopSoundsTest {
