@@ -386,7 +386,7 @@ Player& BuildPlayer(World& world, Node& root) {
   player.myBox = &box;
 
   // What the hands hold, "2/3", and "3/3 Full" on red once nothing more fits; hidden when empty.
-  // It and the gauge float over the full stack as the follow camera sees it, the tag on top.
+  // It and the gauge float over the full stack as the follow camera sees it, the gauge on top.
   BoxStateUI& carriedCount = ShopHud::CountLabel(world, n, box, L::Player::CarryLabelAt(most), {250, 64});
   Node& carriedLabel = ShopHud::LabelOf(carriedCount);
   Image& carriedBack = *carriedCount.GetNode().Parent()->GetComponent<Image>();
@@ -407,7 +407,7 @@ Player& BuildPlayer(World& world, Node& root) {
   Node& homing = world.NewNode("HomingTarget", &n);
   homing.SetLocalPosition(L::Player::kHomingTarget);
   player.homingTarget = &homing;
-  player.gaugeUIManager = &ShopHud::WorkerGauge(world, n, L::Player::GaugeAt(most));
+  player.gaugeUIManager = &ShopHud::WorkerGauge(world, n, L::Player::GaugeAt(most, true));
   return player;
 }
 

@@ -214,9 +214,10 @@ struct ShopLayout {
     static constexpr float kPieceHalfDepth = 0.25f;
     static constexpr float kStackSway = 0.1f;
     static constexpr glm::vec3 kHomingTarget{0.0f, 1.2f, 0.0f};
-    /// The worker gauge (170 x 44 canvas units, a centimetre each) and the carried stack's
-    /// "n/max" tag (250 x 64) float over the character, the tag above the gauge: half their
-    /// heights, and the gap between them on the screen.
+    /// The carried stack's "n/max" tag (250 x 64 canvas units, a centimetre each) and the worker
+    /// gauge (170 x 44) float over the character: half their heights, and the gap between them
+    /// on the screen. The tag, shown whenever the hands hold goods, sits nearer; the gauge, shown
+    /// at work, above it (a character without a tag has its gauge in the tag's place).
     static constexpr float kGaugeHalfHeight = 0.22f;
     static constexpr float kCarryLabelHalfHeight = 0.32f;
     static constexpr float kLabelGap = 0.08f;
@@ -237,10 +238,11 @@ struct ShopLayout {
       }
       return height;
     }
-    static glm::vec3 GaugeAt(int pieces) { return {0.0f, OverCarriedStack(pieces, kGaugeHalfHeight), 0.0f}; }
-    /// The tag's lower edge clears the gauge's upper one by kLabelGap on the screen.
-    static glm::vec3 CarryLabelAt(int pieces) {
-      return {0.0f, OverCarriedStack(pieces, 2.0f * kGaugeHalfHeight + kLabelGap + kCarryLabelHalfHeight), 0.0f};
+    static glm::vec3 CarryLabelAt(int pieces) { return {0.0f, OverCarriedStack(pieces, kCarryLabelHalfHeight), 0.0f}; }
+    /// Over the tag, its lower edge clear of the tag's upper one by kLabelGap on the screen.
+    static glm::vec3 GaugeAt(int pieces, bool overTag) {
+      const float half = overTag ? 2.0f * kCarryLabelHalfHeight + kLabelGap + kGaugeHalfHeight : kGaugeHalfHeight;
+      return {0.0f, OverCarriedStack(pieces, half), 0.0f};
     }
     /// The camera's offset from the player, and the point ahead of the player it looks at (50° down).
     static constexpr glm::vec3 kFollowOffset{0.0f, 14.0f, -9.3f};

@@ -74,7 +74,7 @@ AIWorker& BuildMember(World& world, Node& root, const Member& m, const LevelValu
   box.maxItemCount.SetValue(most);
   box.itemPoints.push_back(&world.NewNode("Hands", &carried));
   staff.myBox = &box;
-  staff.gaugeUIManager = &ShopHud::WorkerGauge(world, n, L::Player::GaugeAt(most));
+  staff.gaugeUIManager = &ShopHud::WorkerGauge(world, n, L::Player::GaugeAt(most, false));
   return staff;
 }
 

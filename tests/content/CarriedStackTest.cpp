@@ -111,12 +111,15 @@ struct ScreenBox {
   }
 };
 
-/// The screen rectangle of a world-space canvas's own rect (the canvas faces the camera).
-ScreenBox CanvasOnScreen(const Camera& camera, const Node& canvas) {
+/// The screen rectangle of a world-space canvas's own rect (the canvas faces the camera), as
+/// it shows at its local place under `on`.
+ScreenBox CanvasOnScreen(const Camera& camera, const Node& canvas, const Node& on) {
   const glm::vec2 half = canvas.GetComponent<RectTransform>()->sizeDelta * 0.5f * 0.01f;
+  const glm::vec3 centre = on.TransformPoint(canvas.LocalPosition());
+  const glm::quat facing = camera.GetNode().Rotation();
   ScreenBox box;
   for (const glm::vec2 f : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
-    box.Add(camera, canvas.Position() + canvas.Rotation() * glm::vec3(f * half, 0.0f));
+    box.Add(camera, centre + facing * glm::vec3(f * half, 0.0f));
   }
   return box;
 }
@@ -128,11 +131,14 @@ TEST_F(CarriedStack, TheLabelsOverTheCharacterCoverNeitherTheFullStackNorEachOth
   Node* tag = n.Find("CountLabel");
   ASSERT_TRUE(tag != nullptr && player->gaugeUIManager != nullptr);
   const Node& gauge = player->gaugeUIManager->GetNode();
-  // The staff's gauge sits where the player's does.
+  // The staff carry the same stack on the same figure, with a gauge and no tag: theirs is
+  // checked as if on the player (the camera follows the player).
+  const Node* staffGauge = nullptr;
   for (Worker* w : workers) {
     ASSERT_NE(w->gaugeUIManager, nullptr);
-    EXPECT_EQ(w->gaugeUIManager->GetNode().LocalPosition(), gauge.LocalPosition()) << w->GetNode().Name();
+    if (w != player) staffGauge = &w->gaugeUIManager->GetNode();
   }
+  ASSERT_NE(staffGauge, nullptr);
   const int pieces = player->myBox->maxItemCount.Value();
   const float height = static_cast<float>(pieces) * player->myBox->itemHeight;
   const Node& foot = player->myBox->GetNode();
@@ -159,9 +165,10 @@ TEST_F(CarriedStack, TheLabelsOverTheCharacterCoverNeitherTheFullStackNorEachOth
       for (const float x : {-0.2f, 0.2f})
         for (const float y : {0.0f, height})
           for (const float z : {-0.2f, 0.2f}) stack.Add(*camera, foot.TransformPoint({x, y, z}));
-      const ScreenBox gaugeBox = CanvasOnScreen(*camera, gauge);
-      const ScreenBox tagBox = CanvasOnScreen(*camera, *tag);
+      const ScreenBox gaugeBox = CanvasOnScreen(*camera, gauge, n);
+      const ScreenBox tagBox = CanvasOnScreen(*camera, *tag, n);
       EXPECT_FALSE(gaugeBox.Overlaps(stack)) << "the gauge covers the stack";
+      EXPECT_FALSE(CanvasOnScreen(*camera, *staffGauge, n).Overlaps(stack)) << "a staff gauge covers the stack";
       EXPECT_FALSE(tagBox.Overlaps(stack)) << "the tag covers the stack";
       EXPECT_FALSE(tagBox.Overlaps(gaugeBox)) << "the tag covers the gauge";
       for (const ScreenBox* b : {&gaugeBox, &tagBox}) {
