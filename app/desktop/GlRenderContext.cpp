@@ -47,6 +47,42 @@ bool ReadFile(const std::filesystem::path& path, std::string& out) {
   return true;
 }
 
+std::size_t Occurrences(const std::string& text, std::string_view word) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++n;
+  return n;
+}
+
+// The in-place form of a full-screen pass: the same shader reading the pixel it overwrites
+// (framebuffer fetch) where it read "_MainTex" at its own pixel. Only a shader whose one read of
+// the source is `texture(_MainTex, uv)` into an `out vec4 fragColor` has one; "" otherwise.
+std::string InPlaceSource(const std::string& source) {
+  constexpr std::string_view kSampler = "uniform sampler2D _MainTex;", kRead = "texture(_MainTex, uv)",
+                             kOut = "out vec4 fragColor;";
+  const std::size_t version = source.find('\n');
+  if (source.rfind("#version 300 es", 0) != 0 || version == std::string::npos || Occurrences(source, "_MainTex") != 2 ||
+      Occurrences(source, kSampler) != 1 || Occurrences(source, kRead) != 1 || Occurrences(source, kOut) != 1 ||
+      Occurrences(source, "inout") != 0) {
+    return {};
+  }
+  std::string s = source;
+  s.replace(s.find(kRead), kRead.size(), "fragColor");
+  s.replace(s.find(kSampler), kSampler.size(), "");
+  s.replace(s.find(kOut), kOut.size(), "inout vec4 fragColor;");
+  s.insert(version + 1, "#extension GL_EXT_shader_framebuffer_fetch : require\n");
+  return s;
+}
+
+bool HasExtension(std::string_view name) {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const auto* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (e != nullptr && name == e) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 const std::vector<GlRenderContext::ShaderAsset>& GlRenderContext::ShaderAssets() {
@@ -61,6 +97,7 @@ std::unique_ptr<GlRenderContext> GlRenderContext::Create(SceneRenderer& scene, U
   c->_copy = FullScreenProgram::Compile("copy", kCopyFragment, error);
   if (!c->_copy) return nullptr;
   glGenVertexArrays(1, &c->_emptyVao);
+  c->_framebufferFetch = HasExtension("GL_EXT_shader_framebuffer_fetch");
   c->_pool.reserve(8);
   c->_globals.reserve(8);
   c->LoadShaderAssets();
@@ -86,6 +123,13 @@ void GlRenderContext::LoadShaderAssets() {
         break;
       }
       program.passes.push_back(std::move(pass));
+      std::unique_ptr<FullScreenProgram> inPlace;
+      if (const std::string inPlaceSource = _framebufferFetch ? InPlaceSource(source) : std::string();
+          !inPlaceSource.empty()) {
+        inPlace = FullScreenProgram::Compile(path.string() + " (in place)", inPlaceSource, error);
+        if (!inPlace) Log::Warn("the shader {} has no in-place form: {}", asset.name, error);
+      }
+      program.inPlace.push_back(std::move(inPlace));
     }
     if (program.passes.size() != asset.passes.size()) continue;
     program.shader = Shader::Register(asset.name, static_cast<int>(program.passes.size()));
@@ -152,12 +196,23 @@ bool GlRenderContext::FoldCopyBack(const RenderCommand& copy, const RenderComman
   if (!(back.source == copy.target) || !(back.target == copy.source)) return false;
   GlRenderTarget* camera = Target(copy.source);
   GlRenderTarget* temp = Target(copy.target);
-  if (camera == nullptr || camera != _camera.get() || camera != _target || temp == nullptr || temp == camera ||
-      temp->HasDepth()) {
-    return false;
-  }
+  if (camera == nullptr || camera != _target || temp == nullptr) return false;
   const Program* program = ProgramOf(back.material->GetShader());
   if (program == nullptr || back.pass < 0 || static_cast<std::size_t>(back.pass) >= program->passes.size()) {
+    return false;
+  }
+  const auto passIndex = static_cast<std::size_t>(back.pass);
+  if (camera == _target && camera->IsWrapped() && temp != camera && temp != nullptr && !temp->HasDepth() &&
+      temp->Size() == camera->Size() && program->inPlace[passIndex] != nullptr) {
+    // The picture stays where it is and the pass rewrites it there when it is presented; the
+    // temporary target gets its copy only if something asks for it first.
+    ResolveDeferred();
+    ++_folded;
+    _deferred = {program->inPlace[passIndex].get(), back.material, temp, camera, true};
+    return true;
+  }
+  if (camera == nullptr || camera != _camera.get() || camera != _target || temp == nullptr || temp == camera ||
+      temp->HasDepth()) {
     return false;
   }
   ResolveDeferred();
@@ -166,7 +221,7 @@ bool GlRenderContext::FoldCopyBack(const RenderCommand& copy, const RenderComman
   if (!camera->SwapColor(*temp)) return false;
   _cameraReadThisFrame = true;
   ++_folded;
-  _deferred = {program->passes[static_cast<std::size_t>(back.pass)].get(), back.material, temp};
+  _deferred = {program->passes[passIndex].get(), back.material, temp, camera, false};
   if (camera->Size() != _outputSize) ResolveDeferred();
   return true;
 }
@@ -175,7 +230,12 @@ void GlRenderContext::ResolveDeferred() {
   if (_deferred.program == nullptr) return;
   const Deferred d = _deferred;
   _deferred = {};
-  DrawPass(*d.program, d.material, *d.source, *_camera);
+  if (d.inPlace) {
+    Copy(*d.target, *d.source);  // the copy as written: something may read the temporary target
+    DrawPass(*d.program, d.material, *d.source, *d.target);
+    return;
+  }
+  DrawPass(*d.program, d.material, *d.source, *d.target);
 }
 
 void GlRenderContext::Execute(const RenderCommand& c) {
@@ -413,7 +473,7 @@ void GlRenderContext::EndCamera(const CameraData&) {
     // The material pass is the present: it draws the picture straight onto the output.
     const Deferred d = _deferred;
     _deferred = {};
-    DrawPass(*d.program, d.material, *d.source, OutputTarget());
+    DrawPass(*d.program, d.material, *d.source, d.inPlace ? *d.target : OutputTarget());
     glBindFramebuffer(GL_FRAMEBUFFER, _output);
   } else if (_target != nullptr && !_target->IsWrapped()) {
     Present(*_target);

@@ -24,6 +24,12 @@
 // that could see the camera target before the present (a draw, a clear, a blit, a temporary
 // target asked for or released) first draws the held-back pass into the camera target, so what
 // every command sees is what the commands as written would give.
+// When the camera draws straight into the output and the driver has framebuffer fetch, the pair
+// folds further: the material's shader has an in-place form (its read of "_MainTex" at its own
+// pixel becomes a read of the pixel it overwrites), held back the same way and drawn over the
+// output at EndCamera, so the camera stays in the window and the frame has no offscreen texture
+// and no wait for the drawing threads between the scene and the pass. A command that could see
+// the camera or the temporary target first gets the copy made for real and then the pass.
 //
 // Commands:
 //   ClearRenderTarget    the camera's target, to the colour given (sRGB), and/or its depth
@@ -100,6 +106,9 @@ class GlRenderContext final : public RenderContext {
   std::size_t PooledTargets() const { return _pool.size(); }
   /// Copy-and-draw-back pairs folded into the present in the current (or last) frame.
   int FoldedPasses() const { return _folded; }
+  /// Whether the driver lets a full-screen pass read the pixel it overwrites, so a pass drawn
+  /// back into a camera that draws into the output runs there in place.
+  bool FramebufferFetch() const { return _framebufferFetch; }
 
  private:
   struct Pooled {
@@ -112,12 +121,15 @@ class GlRenderContext final : public RenderContext {
   struct Program {
     std::shared_ptr<const Shader> shader;
     std::vector<std::unique_ptr<FullScreenProgram>> passes;
+    std::vector<std::unique_ptr<FullScreenProgram>> inPlace;  ///< per pass; null where there is none
   };
   /// A material pass into the camera target, held back so that the present can be that pass.
   struct Deferred {
     const FullScreenProgram* program = nullptr;
     const Material* material = nullptr;
     GlRenderTarget* source = nullptr;
+    GlRenderTarget* target = nullptr;  ///< the camera target the pass draws back into
+    bool inPlace = false;              ///< the picture is still in `target`; `source` not filled yet
   };
 
   GlRenderContext(SceneRenderer& scene, UIRenderer& ui) : _scene(scene), _ui(ui) {}
@@ -162,6 +174,7 @@ class GlRenderContext final : public RenderContext {
   std::vector<Program> _programs;
   std::unique_ptr<FullScreenProgram> _copy;
   GLuint _emptyVao = 0;
+  bool _framebufferFetch = false;
 };
 
 }  // namespace cs

@@ -226,12 +226,15 @@ TEST_P(ColorCheckRenderTest, MonoTurnsTheSceneGreyButNotTheOverlay) {
   tools->colorType.Override(static_cast<int>(ColorCheckTools::Type::Mono));
   const float y = 0.2126f * Linear(kSky.r) + 0.7152f * Linear(kSky.g) + 0.0722f * Linear(kSky.b);
   const int grey = SrgbByte(y);
-  // The first frame finds out that the pass reads the camera colour; from the second on the
-  // camera draws offscreen and the pass is the present itself.
+  // Drawn into the output, the camera keeps drawing there and the pass rewrites the picture in
+  // place where the driver lets it read the pixel it writes. Elsewhere the first frame finds out
+  // that the pass reads the camera colour; from the second on the camera draws offscreen and the
+  // pass is the present itself.
+  const bool inPlace = GetParam() == 0 && context->FramebufferFetch();
   for (int frame = 0; frame < 3; ++frame) {
     Render();
-    EXPECT_EQ(context->CameraWasOffscreen(), GetParam() > 0 || frame > 0) << "frame " << frame;
-    EXPECT_EQ(context->FoldedPasses(), GetParam() == 0 && frame > 0 ? 1 : 0) << "frame " << frame;
+    EXPECT_EQ(context->CameraWasOffscreen(), !inPlace && (GetParam() > 0 || frame > 0)) << "frame " << frame;
+    EXPECT_EQ(context->FoldedPasses(), GetParam() == 0 && (inPlace || frame > 0) ? 1 : 0) << "frame " << frame;
     ExpectNear(At(60, 40), {grey, grey, grey}, 3, "the sky in grey");
     ExpectNear(At(5, 5), {255, 0, 0}, 2, "the overlay comes after the check");
   }
