@@ -36,7 +36,10 @@ void main() {
 }
 )";
 
-const char* const kFragment = R"(#version 300 es
+// The fragment stage without its version line: it is built twice, with and without the radial
+// fill. A software rasteriser runs both sides of a branch under a mask, so a batch with no radial
+// fill in it would otherwise pay for an arc tangent on every pixel.
+const char* const kFragment = R"(
 precision highp float;
 uniform sampler2D uAtlas;
 in vec2 vUv;
@@ -54,11 +57,13 @@ void main() {
     c.a *= smoothstep(0.5 - w, 0.5 + w, t.a);
   } else {
     c *= t;
+#ifdef RADIAL_FILL
     if (vFill.x > 0.5) {
       vec2 d = vLocal - 0.5;
       float turned = mod((atan(d.x, d.y) - vFill.z) * vFill.w, kTurn) / kTurn;
       if (turned > vFill.y) discard;
     }
+#endif
   }
   if (c.a <= 0.0) discard;
   fragColor = c;
@@ -109,10 +114,16 @@ bool IsRootOverlay(const Canvas* c) { return !c->IsWorldSpace() && c->IsRootCanv
 
 std::unique_ptr<UIRenderer> UIRenderer::Create(std::string& error, const std::string& fontPath) {
   std::unique_ptr<UIRenderer> r(new UIRenderer());
-  r->_program = GlProgram::Compile("ui", kVertex, kFragment, error);
+  const std::string radial = std::string("#version 300 es\n#define RADIAL_FILL\n") + kFragment;
+  const std::string plain = std::string("#version 300 es\n") + kFragment;
+  r->_program = GlProgram::Compile("ui", kVertex, radial.c_str(), error);
   if (!r->_program) return nullptr;
+  r->_plainProgram = GlProgram::Compile("ui without radial fills", kVertex, plain.c_str(), error);
+  if (!r->_plainProgram) return nullptr;
   r->_matrixUniform = r->_program->Uniform("uMatrix");
   r->_atlasUniform = r->_program->Uniform("uAtlas");
+  r->_plainMatrixUniform = r->_plainProgram->Uniform("uMatrix");
+  r->_plainAtlasUniform = r->_plainProgram->Uniform("uAtlas");
   r->_atlas = std::make_unique<UIAtlas>();
   r->_font = UIFont::Load(fontPath, *r->_atlas, error);
   if (!r->_font) return nullptr;
@@ -150,6 +161,7 @@ const std::vector<Canvas*>* UIRenderer::LiveCanvases(const World& world) const {
 
 void UIRenderer::DrawOverlay(const World& world) {
   _vertices.clear();
+  _radialFill = false;
   _order.clear();
   _lastQuads = 0;
   _transform = false;
@@ -177,6 +189,7 @@ void UIRenderer::DrawOverlay(const World& world) {
 void UIRenderer::DrawWorldSpace(const World& world, const glm::mat4& viewProjection, const glm::vec3& cameraPosition,
                                 int cullingMask) {
   _vertices.clear();
+  _radialFill = false;
   _order.clear();
   _lastQuads = 0;
   const std::vector<Canvas*>* canvases = LiveCanvases(world);
@@ -299,6 +312,7 @@ void UIRenderer::EmitClipped(glm::vec2 p0, glm::vec2 p1, glm::vec2 s0, glm::vec2
 void UIRenderer::Push(glm::vec2 p, glm::vec2 uv, glm::vec2 local, std::uint32_t color, const glm::vec4& fill) {
   const glm::vec3 position = _transform ? glm::vec3(_toWorld * glm::vec4(p, 0.0f, 1.0f)) : glm::vec3(p, 0.0f);
   _vertices.push_back({position, uv, local, color, fill});
+  _radialFill = _radialFill || (fill.x > 0.5f && fill.x < 1.5f);
 }
 
 void UIRenderer::EmitText(const Text& text, const UIFrame& frame) {
@@ -361,11 +375,12 @@ void UIRenderer::Flush(const glm::mat4& matrix, bool depthTested) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _vertices.data());
 
-  glUseProgram(_program->Id());
-  glUniformMatrix4fv(_matrixUniform, 1, GL_FALSE, glm::value_ptr(matrix));
+  const GlProgram& program = _radialFill ? *_program : *_plainProgram;
+  glUseProgram(program.Id());
+  glUniformMatrix4fv(_radialFill ? _matrixUniform : _plainMatrixUniform, 1, GL_FALSE, glm::value_ptr(matrix));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, _atlas->Texture());
-  glUniform1i(_atlasUniform, 0);
+  glUniform1i(_radialFill ? _atlasUniform : _plainAtlasUniform, 0);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   if (depthTested) {

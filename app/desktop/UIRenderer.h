@@ -86,8 +86,11 @@ class UIRenderer {
   const SpriteEntry& EntryOf(const std::shared_ptr<const Sprite>& sprite);
   void Flush(const glm::mat4& matrix, bool depthTested);
 
-  std::unique_ptr<GlProgram> _program;
+  std::unique_ptr<GlProgram> _program;       ///< every kind of quad
+  std::unique_ptr<GlProgram> _plainProgram;  ///< the same without radial fills, for batches that have none
   GLint _matrixUniform = -1, _atlasUniform = -1;
+  GLint _plainMatrixUniform = -1, _plainAtlasUniform = -1;
+  bool _radialFill = false;  ///< a quad in _vertices has a radial fill
   std::unique_ptr<UIAtlas> _atlas;
   std::unique_ptr<UIFont> _font;
   std::unordered_map<const Sprite*, SpriteEntry> _sprites;
