@@ -40,7 +40,7 @@
 #include "platform/ui/Text.h"
 #include "goods/GoodsKinds.h"
 #include "goods/TruckBox.h"
-#include "support/PointerSteering.h"
+#include "support/ShopPlay.h"
 #include "stations/Unpacking.h"
 #include "presentation/BoxStateUI.h"
 #include "platform/ui/Text.h"
@@ -50,14 +50,13 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class BackYardLoop : public ::testing::Test {
+class BackYardLoop : public ::testing::Test, public test::ShopPlay {
  protected:
   BackYardLoop() {
     ProcessContext::Reset();
     Settings::Install(std::make_shared<MemorySettingsStore>());
     GameSession::Setup(world, {});
-    input = world.GetSystem<Input>();
-    player = world.FindComponent<Player>();
+    Bind();
     station = world.FindComponent<Unpacking>();
   }
   ~BackYardLoop() override {
@@ -65,40 +64,6 @@ class BackYardLoop : public ::testing::Test {
     ProcessContext::Reset();
   }
 
-  void Step(int frames = 1) { world.StepFrames(frames, kFrame); }
-  void Seconds(float s) { Step(static_cast<int>(s / kFrame + 0.5f)); }
-  /// Steps until `done` holds, at most `limit` game seconds; false on time-out.
-  template <class F>
-  bool StepUntil(F done, float limit) {
-    const double end = world.Time() + limit;
-    while (!done()) {
-      if (world.Time() > end) return false;
-      Step();
-    }
-    return true;
-  }
-
-  Camera& MainCamera() const { return *Camera::Main(world); }
-  glm::vec2 ScreenOf(const glm::vec3& p) const { return glm::vec2(MainCamera().WorldToScreenPoint(p)); }
-  static float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
-
-  /// Holds the pointer down and steers the player through `waypoints`, releasing at the last.
-  bool Drag(const std::vector<glm::vec3>& waypoints, float tolerance = 0.25f) {
-    return test::DragPlayerThrough(world, *input, *player, waypoints, tolerance, [this] { Step(); });
-  }
-
-  void Tap(glm::vec2 at) {
-    input->QueuePointerDown(at);
-    Step();
-    input->QueuePointerUp(at);
-    Step();
-  }
-
-  glm::vec2 BackButtonOnScreen() const {
-    const UIView* view = world.FindComponent<UIView>();
-    const Rect r = view->backButton->GetNode().GetComponent<RectTransform>()->CanvasRect();
-    return r.position + r.size * 0.5f;
-  }
 
   nlohmann::json Dump() const { return DumpState(world); }
   /// Every banana in the world: the pool's idle ones and every copy in use.
@@ -115,9 +80,6 @@ class BackYardLoop : public ::testing::Test {
     return sum;
   }
 
-  World world;
-  Input* input = nullptr;
-  Player* player = nullptr;
   Unpacking* station = nullptr;
 };
 

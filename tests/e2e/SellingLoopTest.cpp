@@ -40,20 +40,19 @@
 #include "platform/storage/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
-#include "support/PointerSteering.h"
+#include "support/ShopPlay.h"
 #include "stations/MeshButton.h"
 #include "stations/Register.h"
 
 namespace cs {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 using F = ShopLayout::Front;
 
 std::filesystem::path Here() { return std::filesystem::path(__FILE__).parent_path(); }
 
 /// One run of the game on a save folder, as a process would run it.
-class ShopRun {
+class ShopRun : public test::ShopPlay {
  public:
   ShopRun(const std::filesystem::path& folder, std::optional<InputScript> script = std::nullopt) {
     ProcessContext::Reset();
@@ -68,8 +67,7 @@ class ShopRun {
       }
     };
     GameSession::Setup(world, std::move(options));
-    input = world.GetSystem<Input>();
-    player = world.FindComponent<Player>();
+    Bind();
     world.FindComponents(registers, true);
   }
   ~ShopRun() {
@@ -78,46 +76,12 @@ class ShopRun {
     ProcessContext::Reset();
   }
 
-  void Step(int frames = 1) { world.StepFrames(frames, kFrame); }
-  void Seconds(float s) { Step(static_cast<int>(s / kFrame + 0.5f)); }
-  template <class Fn>
-  bool StepUntil(Fn done, float limit) {
-    const double end = world.Time() + limit;
-    while (!done()) {
-      if (world.Time() > end) return false;
-      Step();
-    }
-    return true;
-  }
-
-  Camera& MainCamera() const { return *Camera::Main(world); }
-  glm::vec2 ScreenOf(const glm::vec3& p) const { return glm::vec2(MainCamera().WorldToScreenPoint(p)); }
-  static float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
-
-  /// Holds the pointer down and steers the player through `waypoints`, releasing at the last.
-  bool Drag(const std::vector<glm::vec3>& waypoints, float tolerance = 0.25f) {
-    return test::DragPlayerThrough(world, *input, *player, waypoints, tolerance, [this] { Step(); });
-  }
-  void Tap(glm::vec2 at) {
-    input->QueuePointerDown(at);
-    Step();
-    input->QueuePointerUp(at);
-    Step();
-  }
   glm::vec2 ButtonOnScreen(int index) const {
     return ScreenOf(registers[0]->buttons[static_cast<std::size_t>(index)]->GetNode().Position());
   }
-  glm::vec2 BackButtonOnScreen() const {
-    const UIView* view = world.FindComponent<UIView>();
-    const Rect r = view->backButton->GetNode().GetComponent<RectTransform>()->CanvasRect();
-    return r.position + r.size * 0.5f;
-  }
   nlohmann::json Dump() const { return DumpState(world); }
 
-  World world;
   std::shared_ptr<FileSettingsStore> store;
-  Input* input = nullptr;
-  Player* player = nullptr;
   std::vector<Register*> registers;
   std::map<std::string, nlohmann::json> dumps;
 };

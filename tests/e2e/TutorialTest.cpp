@@ -36,7 +36,7 @@
 #include "platform/storage/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
-#include "support/PointerSteering.h"
+#include "support/ShopPlay.h"
 #include "stations/MeshButton.h"
 #include "stations/Register.h"
 #include "stations/Unpacking.h"
@@ -46,18 +46,16 @@
 namespace cs {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 using F = ShopLayout::Front;
 
-class TutorialRun {
+class TutorialRun : public test::ShopPlay {
  public:
   explicit TutorialRun(const std::filesystem::path& folder) {
     ProcessContext::Reset();
     store = FileSettingsStore::Open(folder);
     Settings::Install(store);
     GameSession::Setup(world, {});
-    input = world.GetSystem<Input>();
-    player = world.FindComponent<Player>();
+    Bind();
     station = world.FindComponent<Unpacking>();
     menu = world.FindComponent<UpgradeMenu>(true);
     world.FindComponents(registers, true);
@@ -74,45 +72,12 @@ class TutorialRun {
     ProcessContext::Reset();
   }
 
-  void Step(int frames = 1) { world.StepFrames(frames, kFrame); }
-  void Seconds(float s) { Step(static_cast<int>(s / kFrame + 0.5f)); }
-  template <class Fn>
-  bool StepUntil(Fn done, float limit) {
-    const double end = world.Time() + limit;
-    while (!done()) {
-      if (world.Time() > end) return false;
-      Step();
-    }
-    return true;
-  }
-  Camera& MainCamera() const { return *Camera::Main(world); }
-  glm::vec2 ScreenOf(const glm::vec3& p) const { return glm::vec2(MainCamera().WorldToScreenPoint(p)); }
-  static float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
-
-  /// Holds the pointer down and steers the player through `waypoints`, releasing at the last.
-  bool Drag(const std::vector<glm::vec3>& waypoints, float tolerance = 0.25f) {
-    return test::DragPlayerThrough(world, *input, *player, waypoints, tolerance, [this] { Step(); });
-  }
-  void Tap(glm::vec2 at) {
-    input->QueuePointerDown(at);
-    Step();
-    input->QueuePointerUp(at);
-    Step();
-  }
-  void Tap(const Node& ui) { Tap(ui.GetComponent<RectTransform>()->CanvasRect().Center()); }
-  glm::vec2 BackButton() const {
-    const Rect r = world.FindComponent<UIView>()->backButton->GetNode().GetComponent<RectTransform>()->CanvasRect();
-    return r.Center();
-  }
 
   nlohmann::json Dump() const { return DumpState(world); }
   nlohmann::json Tutorial() const { return Dump()["tutorial"]; }
   std::string Step_() const { return Tutorial()["step"].get<std::string>(); }
 
-  World world;
   std::shared_ptr<FileSettingsStore> store;
-  Input* input = nullptr;
-  Player* player = nullptr;
   Unpacking* station = nullptr;
   UpgradeMenu* menu = nullptr;
   LevelUpButton* hire = nullptr;
@@ -168,7 +133,7 @@ TEST_F(TutorialE2E, AFreshSaveGoesThroughEveryStepToEndAndARestartStaysThere) {
     EXPECT_EQ(t["arrowTarget"], "TargetStockBoxA");
     EXPECT_FALSE(t["pointers"][1].get<bool>());
     r.Seconds(2.0f);
-    r.Tap(r.BackButton());
+    r.Tap(r.BackButtonOnScreen());
     r.Step();
 
     // Stock box A → the carried box: the arrow leads to shelf A.
@@ -197,7 +162,7 @@ TEST_F(TutorialE2E, AFreshSaveGoesThroughEveryStepToEndAndARestartStaysThere) {
     EXPECT_TRUE(t["arrowTarget"].is_null());
     EXPECT_FALSE(t["pointers"][2].get<bool>());
     r.Seconds(1.0f);
-    r.Tap(r.BackButton());
+    r.Tap(r.BackButtonOnScreen());
     r.Step();
 
     // Collecting the sale makes the hire affordable: the arrow leads to the job board.
