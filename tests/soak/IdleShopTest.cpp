@@ -14,7 +14,6 @@
 
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
-#include "characters/Human.h"
 #include "characters/Player.h"
 #include "content/Templates.h"
 #include "goods/GoodsKinds.h"
@@ -26,6 +25,7 @@
 #include "platform/storage/Settings.h"
 #include "progression/LevelDesigner.h"
 #include "stations/Register.h"
+#include "support/StuckWatch.h"
 
 namespace cs {
 namespace {
@@ -54,27 +54,14 @@ TEST(IdleShop, AnHourOnFreshlyHiredStaffEarnsInEveryWindowWithoutAJam) {
     ASSERT_NE(player, nullptr);
     const glm::vec3 start = player->GetNode().Position();
 
-    std::vector<Human*> characters;
-    std::vector<std::string> stuck, dry;
+    test::StuckWatch stuck;
+    std::vector<std::string> dry;
     long long atWindowStart = paidIn();
     double windowEnd = kWindow;
     long long frame = 0;
     while (world.Time() < kIdleSeconds) {
       world.Step(kFrame);
-      ++frame;
-      if (frame % 60 == 0) {
-        if (frame % 600 == 0 || characters.empty()) {
-          characters.clear();
-          world.FindComponents(characters, false);
-        }
-        for (const Human* h : characters) {
-          if (h->GetNode().ActiveInHierarchy() && h->IsStuck() && stuck.size() < 20) {
-            const glm::vec3 p = h->GetNode().Position();
-            stuck.push_back(h->GetNode().Name() + " mode " + std::to_string(h->CurrentModeId()) + " at (" + std::to_string(p.x) +
-                            ", " + std::to_string(p.z) + ") t=" + std::to_string(world.Time()));
-          }
-        }
-      }
+      stuck.Check(world, ++frame);
       if (world.Time() >= windowEnd) {
         const long long paid = paidIn() - atWindowStart;
         if (std::getenv("SOAK_PRINT") != nullptr) std::printf("minutes %.0f-%.0f: %.1f per minute\n", (windowEnd - kWindow) / 60, windowEnd / 60, paid / 10.0);
@@ -83,7 +70,7 @@ TEST(IdleShop, AnHourOnFreshlyHiredStaffEarnsInEveryWindowWithoutAJam) {
         windowEnd += kWindow;
       }
     }
-    EXPECT_TRUE(stuck.empty()) << stuck.size() << " stuck, the first: " << stuck.front() << ", the last: " << stuck.back();
+    EXPECT_TRUE(stuck.reports.empty()) << stuck.reports.size() << " stuck, the first: " << stuck.reports.front() << ", the last: " << stuck.reports.back();
     EXPECT_TRUE(dry.empty()) << dry.size() << " windows without income, the first: " << dry.front();
     EXPECT_LT(glm::length(player->GetNode().Position() - start), 0.5f) << "the player stood still";
 

@@ -16,7 +16,6 @@
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "characters/AIWorker.h"
-#include "characters/Human.h"
 #include "content/LevelValues.h"
 #include "content/Templates.h"
 #include "goods/GoodsKinds.h"
@@ -29,6 +28,7 @@
 #include "platform/storage/Settings.h"
 #include "progression/LevelDesigner.h"
 #include "stations/Register.h"
+#include "support/StuckWatch.h"
 
 namespace cs {
 namespace {
@@ -111,8 +111,7 @@ TEST_F(StaffSoak, TwoHoursOnStaffAloneWithoutAJamAndWithGoodsAndMoneyAccountedFo
   StartGrownShop();
   ASSERT_EQ(piles.size(), 3u);
 
-  std::vector<Human*> characters;
-  std::vector<std::string> stuck;
+  test::StuckWatch stuck;
   int lastOnShelves = OnShelves();
   int refilledInWindow = 0;
   long long paidAtWindowStart = PaidIn();
@@ -126,20 +125,8 @@ TEST_F(StaffSoak, TwoHoursOnStaffAloneWithoutAJamAndWithGoodsAndMoneyAccountedFo
     const int onShelves = OnShelves();
     if (onShelves > lastOnShelves) refilledInWindow += onShelves - lastOnShelves;
     lastOnShelves = onShelves;
-    if (frame % 60 == 0) {
-      // Shoppers come from a pool that grows: look for characters afresh every 10 s.
-      if (frame % 600 == 0 || characters.empty()) {
-        characters.clear();
-        world.FindComponents(characters, false);
-      }
-      for (const Human* h : characters) {
-        if (h->GetNode().ActiveInHierarchy() && h->IsStuck() && stuck.size() < 20) {
-          const glm::vec3 p = h->GetNode().Position();
-          if (stuck.empty() && std::getenv("SOAK_PRINT") != nullptr) std::printf("%s\n", DumpState(world)["characters"].dump().c_str());
-          stuck.push_back(h->GetNode().Name() + " mode " + std::to_string(h->CurrentModeId()) + " at (" +
-                          std::to_string(p.x) + ", " + std::to_string(p.z) + ") t=" + std::to_string(world.Time()));
-        }
-      }
+    if (stuck.Check(world, frame) && std::getenv("SOAK_PRINT") != nullptr) {
+      std::printf("%s\n", DumpState(world)["characters"].dump().c_str());
     }
     if (world.Time() >= windowEnd) {
       const long long paid = PaidIn() - paidAtWindowStart;
@@ -153,8 +140,8 @@ TEST_F(StaffSoak, TwoHoursOnStaffAloneWithoutAJamAndWithGoodsAndMoneyAccountedFo
     }
   }
 
-  EXPECT_TRUE(stuck.empty()) << stuck.size() << " stuck, the first: " << stuck.front();
-  if (std::getenv("SOAK_PRINT") != nullptr) for (const auto& s : stuck) std::printf("%s\n", s.c_str());
+  EXPECT_TRUE(stuck.reports.empty()) << stuck.reports.size() << " stuck, the first: " << stuck.reports.front();
+  if (std::getenv("SOAK_PRINT") != nullptr) for (const auto& s : stuck.reports) std::printf("%s\n", s.c_str());
   EXPECT_TRUE(dryWindows.empty()) << dryWindows.front();
 
   const nlohmann::json dump = DumpState(world);
