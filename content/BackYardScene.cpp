@@ -81,7 +81,6 @@ using L = ShopLayout;
 
 constexpr glm::vec4 kGrass{0.47f, 0.64f, 0.36f, 1};
 constexpr glm::vec4 kConcrete{0.66f, 0.66f, 0.64f, 1};
-constexpr glm::vec4 kTiles{0.88f, 0.84f, 0.76f, 1};
 constexpr glm::vec4 kAsphalt{0.27f, 0.27f, 0.30f, 1};
 constexpr glm::vec4 kLine{0.95f, 0.95f, 0.90f, 1};
 constexpr glm::vec4 kWall{0.93f, 0.90f, 0.84f, 1};
@@ -118,10 +117,23 @@ void Wall(World& world, Node& parent, const L::Ground::Wall& w) {
 }
 
 void BuildGround(World& world, Node& root) {
-  // Wide enough to reach the horizon of every view (the close-up looks far along the road).
-  P::Mesh(world, root, "Grass", MeshKind::Plane, {0, -0.02f, 0}, {600, 1, 600}, kGrass);
+  // Grass wide enough to reach the horizon of every view (the close-up looks far along the road),
+  // laid around the paved ground rather than under it: a software rasteriser pays for every
+  // hidden pixel it draws, and under the shop that is most of the picture. The shop's own floor
+  // is its tiles (ShopDecor).
+  const glm::vec2 pavedLo{-L::Ground::kYardFloorSize.x * 0.5f, ShopLayout::Decor::kShopFloorZ0};
+  const glm::vec2 pavedHi{L::Ground::kYardFloorSize.x * 0.5f,
+                          L::Ground::kYardFloorCentre.z + L::Ground::kYardFloorSize.z * 0.5f};
+  constexpr float kGrassHalf = 300.0f;
+  const auto grass = [&](glm::vec2 lo, glm::vec2 hi) {
+    P::Mesh(world, root, "Grass", MeshKind::Plane, {(lo.x + hi.x) * 0.5f, -0.02f, (lo.y + hi.y) * 0.5f},
+            {hi.x - lo.x, 1, hi.y - lo.y}, kGrass);
+  };
+  grass({-kGrassHalf, -kGrassHalf}, {kGrassHalf, pavedLo.y});
+  grass({-kGrassHalf, pavedHi.y}, {kGrassHalf, kGrassHalf});
+  grass({-kGrassHalf, pavedLo.y}, {pavedLo.x, pavedHi.y});
+  grass({pavedHi.x, pavedLo.y}, {kGrassHalf, pavedHi.y});
   P::Mesh(world, root, "YardFloor", MeshKind::Box, L::Ground::kYardFloorCentre, L::Ground::kYardFloorSize, kConcrete);
-  P::Mesh(world, root, "ShopFloor", MeshKind::Box, L::Ground::kShopFloorCentre, L::Ground::kShopFloorSize, kTiles);
   Node& floor = world.NewNode("NavFloor", &root);
   auto& nav = floor.AddComponent<NavFloor>();
   nav.center = L::Ground::kNavFloorCentre;

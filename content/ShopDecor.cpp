@@ -15,6 +15,7 @@ using P = SceneParts;
 using D = ShopLayout::Decor;
 
 constexpr glm::vec4 kTileLight{0.94f, 0.91f, 0.84f, 1};
+constexpr glm::vec4 kTileDark{0.88f, 0.84f, 0.76f, 1};
 constexpr glm::vec4 kJoint{0.56f, 0.56f, 0.55f, 1};
 constexpr glm::vec4 kFrameWhite{0.98f, 0.98f, 0.96f, 1};
 constexpr glm::vec4 kPot{0.78f, 0.40f, 0.24f, 1};
@@ -36,15 +37,31 @@ constexpr glm::vec4 kHandle{0.14f, 0.14f, 0.16f, 1};
 /// A poster's sheet per goods kind, in a colour its picture stands out on.
 constexpr glm::vec4 kPosterColours[kGoodsKinds] = {{0.20f, 0.55f, 0.85f, 1}, {0.98f, 0.80f, 0.22f, 1}, {0.36f, 0.68f, 0.36f, 1}};
 
-/// Every other tile a shade lighter than the floor under it: a checkerboard from few meshes.
+/// The shop's floor as a checkerboard of square cells, every other one a shade lighter with a
+/// joint around it. Each spot of floor is drawn once: the dark cells reach the joint's width
+/// into their light neighbours (the joint is dark cell showing), and a light tile on the floor's
+/// outer edge runs up to that edge, so there is no slab under the tiles and no gap in the floor.
 void Tiles(World& world, Node& root) {
   Node& tiles = world.NewNode("FloorTiles", &root);
+  constexpr float kJointWidth = 0.03f;
+  constexpr float kX0 = -10.0f, kX1 = 10.0f;
   int row = 0;
   for (float z = D::kShopFloorZ0; z < D::kShopFloorZ1 - 0.01f; z += D::kTile, ++row) {
-    for (int col = row % 2; col * D::kTile < 20.0f - 0.01f; col += 2) {
-      const float x = -10.0f + (static_cast<float>(col) + 0.5f) * D::kTile;
-      P::Mesh(world, tiles, "Tile", MeshKind::Box, {x, 0.006f, z + D::kTile * 0.5f}, {D::kTile - 0.06f, 0.01f, D::kTile - 0.06f},
-              kTileLight);
+    int col = 0;
+    for (float x = kX0; x < kX1 - 0.01f; x += D::kTile, ++col) {
+      const glm::vec2 lo{x, z}, hi{x + D::kTile, z + D::kTile};
+      const glm::vec2 floorLo{kX0, D::kShopFloorZ0}, floorHi{kX1, D::kShopFloorZ1};
+      if ((col + row) % 2 == 1) {
+        const glm::vec2 a = glm::max(lo - kJointWidth, floorLo), b = glm::min(hi + kJointWidth, floorHi);
+        P::Mesh(world, tiles, "Floor", MeshKind::Box, {(a.x + b.x) * 0.5f, -0.045f, (a.y + b.y) * 0.5f},
+                {b.x - a.x, 0.1f, b.y - a.y}, kTileDark);
+      } else {
+        // Inset by the joint inside the floor, flush with it at the floor's edge.
+        const glm::vec2 a{lo.x > floorLo.x ? lo.x + kJointWidth : lo.x, lo.y > floorLo.y ? lo.y + kJointWidth : lo.y};
+        const glm::vec2 b{hi.x < floorHi.x ? hi.x - kJointWidth : hi.x, hi.y < floorHi.y ? hi.y - kJointWidth : hi.y};
+        P::Mesh(world, tiles, "Tile", MeshKind::Box, {(a.x + b.x) * 0.5f, -0.042f, (a.y + b.y) * 0.5f},
+                {b.x - a.x, 0.106f, b.y - a.y}, kTileLight);
+      }
     }
   }
 }

@@ -38,7 +38,6 @@ namespace {
 using P = SceneParts;
 using F = ShopLayout::Front;
 
-constexpr glm::vec4 kTiles{0.88f, 0.84f, 0.76f, 1};
 constexpr glm::vec4 kPavement{0.58f, 0.58f, 0.60f, 1};
 constexpr glm::vec4 kWall{0.93f, 0.90f, 0.84f, 1};
 constexpr glm::vec4 kWallTop{0.55f, 0.36f, 0.25f, 1};
@@ -231,7 +230,6 @@ ShopFront ShopFront::Build(World& world, Node& root, const LevelValues& values) 
   Layers::SetName(F::kButtonLayer, "RegisterButton");
   for (int layer = 0; layer < Layers::kCount; ++layer) Layers::SetCollision(F::kButtonLayer, layer, false);
 
-  P::Mesh(world, root, "FrontFloor", MeshKind::Box, {0, -0.046f, -18.0f}, {20, 0.1f, 8.0f}, kTiles);
   BuildEntrance(world, root);
 
   Item* money = TemplateRegistry::Build(std::string(ShopFrontTemplates::kMoney), world).GetComponent<Item>();

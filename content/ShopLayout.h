@@ -19,8 +19,6 @@ struct ShopLayout {
   struct Ground {
     static constexpr glm::vec3 kYardFloorCentre{0.0f, -0.05f, 4.9f};
     static constexpr glm::vec3 kYardFloorSize{20.0f, 0.1f, 13.8f};
-    static constexpr glm::vec3 kShopFloorCentre{0.0f, -0.045f, -8.0f};
-    static constexpr glm::vec3 kShopFloorSize{20.0f, 0.1f, 12.0f};
     /// From inside the back-yard fence (z 11.5) to inside the shop's front wall (z -21.85).
     static constexpr glm::vec3 kNavFloorCentre{0.0f, -0.05f, -5.175f};
     static constexpr glm::vec3 kNavFloorSize{19.4f, 0.1f, 33.35f};

@@ -75,7 +75,9 @@ class ShopDressing : public ::testing::Test {
     }
     Settings::Install(store);
     GameSession::Setup(world, {});
-    world.StepFrames(2, kFrame);
+    // Every bought addition pops up from below its place over 0.5 s as the shop opens: look once
+    // it stands (below the floor its buttons would be hidden by the floor itself).
+    world.StepFrames(60, kFrame);
   }
   ~ShopDressing() override {
     world.Clear();
