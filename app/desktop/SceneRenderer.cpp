@@ -189,21 +189,30 @@ void SceneRenderer::UseLit() {
   glDepthFunc(GL_LEQUAL);
 }
 
-void SceneRenderer::DrawBatches(bool transparent) {
-  for (const DrawBatch& b : _drawList.Batches()) {
-    if (b.transparent != transparent) continue;
-    const GlMesh& mesh = *_meshes[b.mesh];
-    mesh.BindInstances(_instanceBuffer, b.first);
-    mesh.Draw(b.count);
-    _triangles += mesh.IndexCount() / 3 * b.count;
-  }
+void SceneRenderer::DrawRun(const DrawBatch& b, std::pair<std::uint32_t, std::uint32_t> run) {
+  const auto [first, count] = run;
+  if (count == 0) return;
+  const GlMesh& mesh = *_meshes[b.mesh];
+  mesh.BindInstances(_instanceBuffer, first);
+  mesh.Draw(count);
+  _triangles += mesh.IndexCount() / 3 * count;
 }
 
 void SceneRenderer::DrawOpaque() {
   UseLit();
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  DrawBatches(false);
+  // The large surfaces first, and the drawing set going on them: a software rasteriser's threads
+  // fill the floor and the walls while this thread still hands over the many small meshes (the
+  // driver sets up every triangle on the calling thread). That is worth far more than the small
+  // meshes' pixels now drawn over the floor instead of hiding it.
+  for (const DrawBatch& b : _drawList.Batches()) {
+    if (!b.transparent) DrawRun(b, b.Large());
+  }
+  glFlush();
+  for (const DrawBatch& b : _drawList.Batches()) {
+    if (!b.transparent) DrawRun(b, b.Small());
+  }
 
   const auto shadows = _drawList.Shadows();
   if (!shadows.empty()) {
@@ -229,7 +238,9 @@ void SceneRenderer::DrawTransparent() {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawBatches(true);
+  for (const DrawBatch& b : _drawList.Batches()) {
+    if (b.transparent) DrawRun(b, {b.first, b.count});
+  }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);

@@ -3,7 +3,8 @@
 // A frame: clear to the camera's colour, build the draw list (culling by the camera's mask and
 // view, round meshes as fine as their size on screen needs), build the GPU mesh of every mesh the
 // list met for the first time, upload all instances into one buffer, then draw — opaque batches
-// (depth tested and written, back faces culled), the blob shadows (one instanced draw of soft
+// (depth tested and written, back faces culled; every batch's large surfaces first, then a flush
+// so the driver starts on them, then the small meshes), the blob shadows (one instanced draw of soft
 // discs multiplied onto what is below, depth tested, not written), then the transparent batches
 // (blended, depth not written). Lighting is one directional light plus hemispheric ambient,
 // computed per vertex in linear light with gamma 2 in and out.
@@ -16,6 +17,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/desktop/GlMesh.h"
@@ -56,7 +58,7 @@ class SceneRenderer {
   SceneRenderer() = default;
   void Upload(GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes);
   void UseLit();
-  void DrawBatches(bool transparent);
+  void DrawRun(const DrawBatch& batch, std::pair<std::uint32_t, std::uint32_t> run);
 
   std::unique_ptr<GlProgram> _lit, _shadow;
   GLint _litViewProjection = -1, _litTowardLight = -1, _litLightColor = -1, _litSky = -1, _litGround = -1;

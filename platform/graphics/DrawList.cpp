@@ -224,9 +224,12 @@ void DrawList::Collect(const GraphicsScene& scene, std::uint32_t cullingMask, co
     return _entries[a].radius != _entries[b].radius ? _entries[a].radius < _entries[b].radius : a < b;
   };
   std::size_t opaque = 0;
-  for (const DrawBatch& batch : _batches) {
+  for (DrawBatch& batch : _batches) {
     if (batch.transparent) break;
     std::sort(_order.begin() + batch.first, _order.begin() + batch.first + batch.count, smaller);
+    while (batch.large < batch.count && _entries[_order[batch.first + batch.count - batch.large - 1]].radius >= kLargeRadius) {
+      ++batch.large;
+    }
     ++opaque;
   }
   const auto largest = [this](const DrawBatch& b) { return _entries[_order[b.first + b.count - 1]].radius; };

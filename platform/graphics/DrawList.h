@@ -6,6 +6,9 @@
 // Opaque batches go small to large (by their largest instance's bounding sphere) and so do the
 // instances inside each: what is small mostly stands in front of what is large — the ground, the
 // floors, the walls — so those, drawn last, lose their hidden pixels to the depth test early.
+// The instances of an opaque batch whose bounding sphere is kLargeRadius or more are its `large`
+// tail: a backend may draw every batch's large tail first and set the drawing going on them
+// while it hands over the many small meshes (DrawBatch::Small() and Large() name the two runs).
 // Transparent batches keep the order the scene lists their renderers in.
 // Each batch is a run of consecutive instances — the instance's model matrix (the node's world
 // matrix with the mesh offset and, for stretching kinds, the size folded in) and its colour —
@@ -30,6 +33,7 @@
 #include <glm/glm.hpp>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/MeshShape.h"
@@ -51,6 +55,11 @@ struct DrawBatch {
   std::uint32_t first = 0;  ///< first instance
   std::uint32_t count = 0;
   bool transparent = false;
+  std::uint32_t large = 0;  ///< opaque only: the last `large` instances are DrawList::kLargeRadius or more
+
+  /// The batch's small instances (first, count) and its large ones.
+  std::pair<std::uint32_t, std::uint32_t> Small() const { return {first, count - large}; }
+  std::pair<std::uint32_t, std::uint32_t> Large() const { return {first + count - large, large}; }
 };
 
 /// A soft dark ellipse on the ground under a caster, following its footprint: `axes` holds the
@@ -83,6 +92,9 @@ class DrawList {
  public:
   /// The facet counts a round mesh of the default detail is drawn with, coarsest first.
   static constexpr int kDetailSteps[] = {8, 12, 16, 24, MeshShape::kDefaultSegments};
+  /// Metres of bounding radius from which an opaque instance counts as a large surface (a floor
+  /// cell, a wall, a counter, a shelf), not a small mesh.
+  static constexpr float kLargeRadius = 1.0f;
 
   DrawList();
 

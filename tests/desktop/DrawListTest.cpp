@@ -294,7 +294,7 @@ TEST_F(DrawListTest, ThroughACameraWhatLiesOutsideTheViewIsLeftOutButStillCastsI
   EXPECT_EQ(list.Instances().size(), 6u);
 }
 
-TEST_F(DrawListTest, OpaqueThingsDrawSmallToLargeSoTheGroundComesLast) {
+TEST_F(DrawListTest, OpaqueThingsDrawSmallToLargeSoTheGroundComesLastAndMarkTheLargeSurfaces) {
   Add(MeshKind::Plane, {0, 0, 0}, {600, 1, 600});          // the ground
   Add(MeshKind::Box, {0, 0, 0}, {20, 0.2f, 30});            // a floor
   Add(MeshKind::Sphere, {0, 1, 0}, glm::vec3(0.3f));        // a head
@@ -308,6 +308,16 @@ TEST_F(DrawListTest, OpaqueThingsDrawSmallToLargeSoTheGroundComesLast) {
   EXPECT_TRUE(list.Batches()[3].transparent);
   const DrawInstance& first = list.Instances()[list.Batches()[1].first];
   EXPECT_FLOAT_EQ(first.row0.x, 0.5f) << "the crate before the floor it stands on";
+
+  // The large surfaces are each opaque batch's tail, so a backend can draw them first.
+  const DrawBatch& boxes = list.Batches()[1];
+  EXPECT_EQ(list.Batches()[0].large, 0u) << "a head is small";
+  ASSERT_EQ(boxes.large, 1u) << "the floor, not the crate";
+  EXPECT_EQ(boxes.Small(), std::make_pair(boxes.first, 1u));
+  EXPECT_EQ(boxes.Large(), std::make_pair(boxes.first + 1, 1u));
+  EXPECT_FLOAT_EQ(list.Instances()[boxes.Large().first].row0.x, 20.0f);
+  EXPECT_EQ(list.Batches()[2].large, 1u);
+  EXPECT_EQ(list.Batches()[3].large, 0u) << "transparent batches draw in one run";
 }
 
 }  // namespace
