@@ -141,7 +141,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (atGiven && o.screenshot.empty() && o.benchRender <= 0) return fail("--at needs --screenshot or --bench-render");
-  if (o.benchShoppers > 0 && o.benchRender <= 0) return fail("--bench-shoppers needs --bench-render");
+  if (o.benchShoppers > 0 && o.benchRender <= 0 && o.screenshot.empty()) {
+    return fail("--bench-shoppers needs --bench-render or --screenshot");
+  }
   if (o.benchShoppers > 0 && o.demoCubes >= 0) return fail("--bench-shoppers fills the shop, which --demo-cubes does not show");
   // However the numbers were given, a run must end: the frames it takes are bounded.
   if (o.headless && !o.timeScaleMax && FramesFor(o.seconds, o.timeScale, o.frameStep) > kMaxFrames) {

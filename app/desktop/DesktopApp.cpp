@@ -166,6 +166,9 @@ int RunBench(Session& s, const CommandLineOptions& o) {
   }
   FrameTimes times;
   times.Reserve(static_cast<std::size_t>(o.benchRender * 2000));
+  struct {
+    double step = 0, draw = 0, swap = 0;
+  } phases;  // seconds over the timed frames
   // The first frames build meshes and warm the driver's caches; they are not what a player sees.
   constexpr int kWarmUpFrames = 30;
   int frame = 0;
@@ -178,16 +181,24 @@ int RunBench(Session& s, const CommandLineOptions& o) {
     const float dt = std::min(static_cast<float>(Seconds(now - last)), kMaxStep);
     const glm::ivec2 size = s.window->DrawableSize();
     s.input->SetScreenSize(size);
+    const Clock::time_point stepStart = Clock::now();
     s.world->Step(dt);
     TickSave(s, dt);
+    const Clock::time_point drawStart = Clock::now();
     Draw(s, size);
+    const Clock::time_point swapStart = Clock::now();
     s.window->Swap();
     // Some drivers (SDL's offscreen one) return from the swap before drawing anything; a frame
     // counts once its pixels are done.
     glFinish();
     const Clock::time_point end = Clock::now();
     if (frame == kWarmUpFrames) measureStart = end;
-    if (frame > kWarmUpFrames) times.Record(Seconds(end - last));
+    if (frame > kWarmUpFrames) {
+      times.Record(Seconds(end - last));
+      phases.step += Seconds(drawStart - stepStart);
+      phases.draw += Seconds(swapStart - drawStart);
+      phases.swap += Seconds(end - swapStart);
+    }
     last = end;
     ++frame;
     if (frame > kWarmUpFrames && Seconds(end - measureStart) >= o.benchRender) break;
@@ -202,6 +213,11 @@ int RunBench(Session& s, const CommandLineOptions& o) {
       size.x, size.y, list.Instances().size(), list.Batches().size(), s.renderer->LastTriangleCount(),
       list.Shadows().size(), s.ui->LastQuadCount(),
       sum.frames, sum.seconds, sum.meanFps, sum.p50Milliseconds, sum.p99Milliseconds);
+  // A software rasteriser draws on its own threads from a flush or the swap on, and the calling
+  // thread waits for them there: what the game's thread spends is the step and the draw calls.
+  const double per = sum.frames > 0 ? 1000.0 / static_cast<double>(sum.frames) : 0.0;
+  std::printf("bench-render: per frame: game step %.2f ms, draw calls %.2f ms, swap and finish %.2f ms\n",
+              phases.step * per, phases.draw * per, phases.swap * per);
   if (const CustomerManager* shoppers = s.world->FindComponent<CustomerManager>(true)) {
     std::printf("bench-render: %zu shoppers in the shop, %zu characters, after %.1f game seconds\n",
                 shoppers->ActiveCustomers().size(), CountCharacters(*s.world), s.world->Time());

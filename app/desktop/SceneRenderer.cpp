@@ -1,5 +1,7 @@
 #include "app/desktop/SceneRenderer.h"
 
+#include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/desktop/CameraView.h"
@@ -81,6 +83,8 @@ void main() {
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
+constexpr int kShadowCorners = 8;
+
 }  // namespace
 
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
@@ -101,7 +105,15 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
   glGenBuffers(1, &r->_discCorners);
   glGenVertexArrays(1, &r->_discVao);
   glBindVertexArray(r->_discVao);
-  const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+  // An octagon around the unit disc rather than a square: the soft disc is the same, and the
+  // corners it never darkens (a sixth of the square) cost no blending.
+  float corners[2 * kShadowCorners];
+  for (int k = 0; k < kShadowCorners; ++k) {
+    const float angle = (static_cast<float>(k) + 0.5f) * glm::two_pi<float>() / kShadowCorners;
+    const float reach = 1.0f / std::cos(glm::pi<float>() / kShadowCorners);  // the sides touch the disc
+    corners[2 * k] = reach * std::cos(angle);
+    corners[2 * k + 1] = reach * std::sin(angle);
+  }
   glBindBuffer(GL_ARRAY_BUFFER, r->_discCorners);
   glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
@@ -202,10 +214,12 @@ void SceneRenderer::DrawOpaque() {
   UseLit();
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  // The large surfaces first, and the drawing set going on them: a software rasteriser's threads
-  // fill the floor and the walls while this thread still hands over the many small meshes (the
-  // driver sets up every triangle on the calling thread). That is worth far more than the small
-  // meshes' pixels now drawn over the floor instead of hiding it.
+  // The large surfaces first, in a submission of their own, then the small meshes. This is a
+  // measurement, not a derivation: on the software rasteriser we ship for (llvmpipe, two drawing
+  // threads) a frame of the full shop takes a fifth to a quarter less this way than with one
+  // submission in either order. The flush waits for the drawing threads, so nothing overlaps;
+  // a flush right after the clear instead, or after every batch, only makes frames slower.
+  // Measure again (the bench's --bench-render) before moving it.
   for (const DrawBatch& b : _drawList.Batches()) {
     if (!b.transparent) DrawRun(b, b.Large());
   }
@@ -225,7 +239,7 @@ void SceneRenderer::DrawOpaque() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ZERO, GL_SRC_COLOR);  // multiply: darkens whatever lies below, never tints
     glBindVertexArray(_discVao);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(shadows.size()));
+    glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, kShadowCorners, static_cast<GLsizei>(shadows.size()));
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
   glDepthMask(GL_TRUE);

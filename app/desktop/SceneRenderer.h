@@ -3,8 +3,8 @@
 // A frame: clear to the camera's colour, build the draw list (culling by the camera's mask and
 // view, round meshes as fine as their size on screen needs), build the GPU mesh of every mesh the
 // list met for the first time, upload all instances into one buffer, then draw — opaque batches
-// (depth tested and written, back faces culled; every batch's large surfaces first, then a flush
-// so the driver starts on them, then the small meshes), the blob shadows (one instanced draw of soft
+// (depth tested and written, back faces culled; every batch's large surfaces first and flushed on
+// their own, then the small meshes), the blob shadows (one instanced draw of soft
 // discs multiplied onto what is below, depth tested, not written), then the transparent batches
 // (blended, depth not written). Lighting is one directional light plus hemispheric ambient,
 // computed per vertex in linear light with gamma 2 in and out.

@@ -7,8 +7,8 @@
 // instances inside each: what is small mostly stands in front of what is large — the ground, the
 // floors, the walls — so those, drawn last, lose their hidden pixels to the depth test early.
 // The instances of an opaque batch whose bounding sphere is kLargeRadius or more are its `large`
-// tail: a backend may draw every batch's large tail first and set the drawing going on them
-// while it hands over the many small meshes (DrawBatch::Small() and Large() name the two runs).
+// tail, so a backend can draw every batch's large tail on its own before the small meshes
+// (DrawBatch::Small() and Large() name the two runs).
 // Transparent batches keep the order the scene lists their renderers in.
 // Each batch is a run of consecutive instances — the instance's model matrix (the node's world
 // matrix with the mesh offset and, for stretching kinds, the size folded in) and its colour —
@@ -85,7 +85,7 @@ struct DrawCamera {
   glm::mat4 view{1.0f};
   glm::mat4 projection{1.0f};
   float viewportHeight = 0.0f;  ///< pixels
-  float tolerance = 0.35f;      ///< pixels between a round outline and its facets
+  float tolerance = 0.7f;       ///< pixels between a round outline and its facets
 };
 
 class DrawList {

@@ -43,7 +43,7 @@ TEST(DesktopOptions, RejectsWhatCannotRunWithAMessageNamingTheFlag) {
       {{"--bench-render", "3", "--headless"}, "--bench-render"},
       {{"--bench-render", "0"}, "--bench-render"},
       {{"--screenshot", "a.png", "--bench-render", "3"}, "separate"},
-      {{"--bench-shoppers", "20"}, "--bench-shoppers needs --bench-render"},
+      {{"--bench-shoppers", "20"}, "--bench-shoppers needs --bench-render or --screenshot"},
       {{"--bench-render", "3", "--bench-shoppers", "0"}, "--bench-shoppers"},
       {{"--bench-render", "3", "--bench-shoppers", "51"}, "--bench-shoppers"},
       {{"--bench-render", "3", "--bench-shoppers", "5", "--demo-cubes", "10"}, "--demo-cubes"},

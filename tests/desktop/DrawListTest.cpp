@@ -240,7 +240,7 @@ TEST_F(DrawListTest, ThroughACameraRoundMeshesTakeTheFacetsTheirSizeOnScreenNeed
       // 720 px over 2 tan 30° = 1.155 m at 1 m: a 20 cm ball 40 m away is about 3 px across.
       {"a far ball", MeshKind::Sphere, glm::vec3(0.2f), 40.0f, 0, 8},
       {"the same ball close by", MeshKind::Sphere, glm::vec3(0.2f), 0.6f, 0, 32},
-      {"a head across the shop", MeshKind::Sphere, glm::vec3(0.3f), 12.0f, 0, 12},
+      {"a head across the shop", MeshKind::Sphere, glm::vec3(0.3f), 12.0f, 0, 8},  // 8 px: 0.6 px off
       {"a thin arm", MeshKind::Capsule, {0.11f, 0.44f, 0.11f}, 10.0f, 0, 8},
       {"a cylinder seen large", MeshKind::Cylinder, {2.0f, 1.0f, 2.0f}, 3.0f, 0, 32},
       {"a rounded box's corners far away", MeshKind::RoundedBox, {0.5f, 0.5f, 0.5f}, 30.0f, 0, 8},
