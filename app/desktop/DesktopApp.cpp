@@ -213,8 +213,8 @@ int RunBench(Session& s, const CommandLineOptions& o) {
       size.x, size.y, list.Instances().size(), list.Batches().size(), s.renderer->LastTriangleCount(),
       list.Shadows().size(), s.ui->LastQuadCount(),
       sum.frames, sum.seconds, sum.meanFps, sum.p50Milliseconds, sum.p99Milliseconds);
-  // A software rasteriser draws on its own threads from a flush or the swap on, and the calling
-  // thread waits for them there: what the game's thread spends is the step and the draw calls.
+  // A software rasteriser draws on its own threads from each flush on while the calling thread
+  // goes on; the swap (with the finish) waits for whatever drawing is left and shows the picture.
   const double per = sum.frames > 0 ? 1000.0 / static_cast<double>(sum.frames) : 0.0;
   std::printf("bench-render: per frame: game step %.2f ms, draw calls %.2f ms, swap and finish %.2f ms\n",
               phases.step * per, phases.draw * per, phases.swap * per);
