@@ -221,6 +221,7 @@ Node& StationCamera(World& world, Node& parent, const char* name, glm::vec3 at, 
   auto& view = n.AddComponent<VirtualCamera>();
   view.fieldOfView = fov;
   view.openDownwards = L::Station::kCameraOpenDownwards;
+  view.tallWidthShare = L::Station::kCameraTallWidthShare;
   return n;
 }
 

@@ -177,6 +177,9 @@ struct ShopLayout {
     /// How much of the extra height an upright phone's picture gains goes below the station views'
     /// middle (0.5: as much above as below): the station and its boxes, not the sky.
     static constexpr float kCameraOpenDownwards = 0.75f;
+    /// On an upright phone the station views crop their sides down to this share of the width
+    /// before they open up: the station and the worker fill the picture, the queue's boxes stay in.
+    static constexpr float kCameraTallWidthShare = 0.6f;
   };
 
   /// The truck's round on the road: in from the east, a stop in front of the station, out west.

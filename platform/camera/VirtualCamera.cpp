@@ -23,13 +23,19 @@ CameraState VirtualCamera::State() const {
       state.rotation = glm::quatLookAtLH(forward, up);
     }
   }
+  const Camera* main = Camera::Main(GetWorld());
+  if (main == nullptr || (openDownwards == 0.5f && tallWidthShare >= 1.0f)) return state;
+  const float fit = main->fitAspect, aspect = main->Aspect();
+  if (tallWidthShare < 1.0f && fit > 0.0f && aspect > 0.0f && aspect < fit) {
+    // Show this share of the fitted width: the same height as long as the crop allows.
+    const float share = std::max(std::clamp(tallWidthShare, 0.0f, 1.0f), aspect / fit);
+    state.fieldOfView = glm::degrees(2.0f * std::atan(share * std::tan(glm::radians(fieldOfView) * 0.5f)));
+  }
   if (openDownwards != 0.5f) {
-    if (const Camera* main = Camera::Main(GetWorld())) {
-      const float opened = Camera::FitFieldOfView(fieldOfView, main->fitAspect, main->Aspect()) - fieldOfView;
-      const float down = (std::clamp(openDownwards, 0.0f, 1.0f) - 0.5f) * opened;
-      // About the view's own right axis: a positive angle turns its forward towards its down.
-      if (down != 0.0f) state.rotation = state.rotation * glm::angleAxis(glm::radians(down), glm::vec3(1, 0, 0));
-    }
+    const float opened = Camera::FitFieldOfView(state.fieldOfView, fit, aspect) - fieldOfView;
+    const float down = (std::clamp(openDownwards, 0.0f, 1.0f) - 0.5f) * std::max(opened, 0.0f);
+    // About the view's own right axis: a positive angle turns its forward towards its down.
+    if (down != 0.0f) state.rotation = state.rotation * glm::angleAxis(glm::radians(down), glm::vec3(1, 0, 0));
   }
   return state;
 }

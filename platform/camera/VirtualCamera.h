@@ -17,6 +17,10 @@
 // below the middle instead: the pose turns down by (openDownwards - 0.5) x the extra angle, so 0.5
 // is the plain fit and 1 keeps the top edge where the fitted shape's top edge is. Wide pictures,
 // and main cameras without a fit aspect, are not turned.
+// `tallWidthShare` (0 to 1) lets a tall picture crop the view's sides instead of opening up: the
+// picture keeps the fitted shape's height and shows less of its width, down to that share of it;
+// narrower still, it opens up from there (and turns down by openDownwards of that extra angle).
+// 1, the default, is the plain fit. A station seen on an upright phone then fills the width.
 #pragma once
 #include <glm/glm.hpp>
 
@@ -34,6 +38,7 @@ class VirtualCamera final : public Component {
   glm::vec3 followOffset{0.0f};
   Weak<Node> lookAt;
   float openDownwards = 0.5f;
+  float tallWidthShare = 1.0f;
 
   /// The pose and field of view the main camera takes while this camera wins.
   CameraState State() const;

@@ -285,6 +285,39 @@ TEST_F(VirtualCameraTest, ATallPictureOpensDownwardsByTheShareAsked) {
   EXPECT_NEAR(glm::degrees(std::asin(-top.y)), 30.0f - 25.0f, 1e-2f);
 }
 
+// A tall picture crops a view with tallWidthShare at its sides and keeps its height, until the crop
+// reaches that share of the fitted width; narrower, it opens up from there.
+TEST_F(VirtualCameraTest, ATallPictureCropsTheSidesDownToTheShareAsked) {
+  main->fitAspect = 16.0f / 9.0f;
+  VirtualCamera& station = MakeVirtual("station", {0, 6, -4}, {30, 0, 0}, 50.0f);
+  station.GetNode().SetActive(true);
+  station.tallWidthShare = 0.6f;
+  const float halfTan = std::tan(glm::radians(25.0f));
+  struct Case {
+    const char* what;
+    glm::ivec2 pixels;
+    float widthShare;  // of the 16:9 picture's width
+  };
+  for (const Case& c : {Case{"wide: the plain view", {1280, 720}, 1.0f}, Case{"wider: more width, as without a share", {1920, 720}, 1.5f},
+                        Case{"4:3: the same height, the sides cropped", {1024, 768}, 0.75f},
+                        Case{"a phone: cropped to the share, then opened up", {720, 1280}, 0.6f}}) {
+    SCOPED_TRACE(c.what);
+    main->SetPixelSize(c.pixels);
+    const CameraState state = station.State();
+    const float aspect = static_cast<float>(c.pixels.x) / static_cast<float>(c.pixels.y);
+    const float seen = Camera::FitFieldOfView(state.fieldOfView, main->fitAspect, aspect);
+    // Half the width the picture shows at unit depth, against the 16:9 picture's.
+    const float width = std::tan(glm::radians(seen) * 0.5f) * aspect;
+    EXPECT_NEAR(width / (halfTan * 16.0f / 9.0f), c.widthShare, 1e-4f);
+    if (aspect < main->fitAspect && c.widthShare > 0.6f) {
+      EXPECT_NEAR(seen, 50.0f, 1e-3f) << "the height is kept";
+    }
+  }
+  station.tallWidthShare = 1.0f;
+  main->SetPixelSize({720, 1280});
+  EXPECT_FLOAT_EQ(station.State().fieldOfView, 50.0f) << "1 is the plain fit";
+}
+
 // A confined rig slides its view along its heading so the picture's top edge meets the ground no
 // further than the far limit and its bottom edge no nearer than the near limit; in between it
 // follows freely, and a framing with `confined` 0 is never slid.
