@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 
 #include "app/desktop/CameraView.h"
 #include "platform/graphics/GraphicsScene.h"
@@ -89,15 +90,14 @@ constexpr int kShadowCorners = 8;
 
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
   std::unique_ptr<SceneRenderer> r(new SceneRenderer());
-  r->_lit = GlProgram::Compile("lit", kLitVertex, kLitFragment, error);
-  if (!r->_lit) return nullptr;
+  if (!r->_lit.Compile("lit", kLitVertex, kLitFragment, error)) return nullptr;
+  // Flat faces light the same at every corner: their colour needs no interpolating per pixel.
+  std::string flatVertex = kLitVertex, flatFragment = kLitFragment;
+  flatVertex.replace(flatVertex.find("out vec4 vColor;"), 0, "flat ");
+  flatFragment.replace(flatFragment.find("in vec4 vColor;"), 0, "flat ");
+  if (!r->_litFlat.Compile("lit flat faces", flatVertex.c_str(), flatFragment.c_str(), error)) return nullptr;
   r->_shadow = GlProgram::Compile("blob shadow", kShadowVertex, kShadowFragment, error);
   if (!r->_shadow) return nullptr;
-  r->_litViewProjection = r->_lit->Uniform("uViewProjection");
-  r->_litTowardLight = r->_lit->Uniform("uTowardLight");
-  r->_litLightColor = r->_lit->Uniform("uLightColor");
-  r->_litSky = r->_lit->Uniform("uAmbientSky");
-  r->_litGround = r->_lit->Uniform("uAmbientGround");
   r->_shadowViewProjection = r->_shadow->Uniform("uViewProjection");
 
   glGenBuffers(1, &r->_instanceBuffer);
@@ -185,14 +185,32 @@ void SceneRenderer::Prepare(const GraphicsScene& scene, const CameraView& camera
   _viewProjection = camera.ViewProjection();
 }
 
+bool SceneRenderer::LitProgram::Compile(const char* name, const char* vertex, const char* fragment,
+                                        std::string& error) {
+  program = GlProgram::Compile(name, vertex, fragment, error);
+  if (!program) return false;
+  viewProjection = program->Uniform("uViewProjection");
+  towardLight = program->Uniform("uTowardLight");
+  lightColor = program->Uniform("uLightColor");
+  sky = program->Uniform("uAmbientSky");
+  ground = program->Uniform("uAmbientGround");
+  return true;
+}
+
+void SceneRenderer::LitProgram::Use(const glm::mat4& vp, const SceneLighting& light) const {
+  glUseProgram(program->Id());
+  glUniformMatrix4fv(viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
+  glUniform3fv(towardLight, 1, glm::value_ptr(light.towardLight));
+  glUniform3fv(lightColor, 1, glm::value_ptr(light.lightColor));
+  glUniform3fv(sky, 1, glm::value_ptr(light.ambientSky));
+  glUniform3fv(ground, 1, glm::value_ptr(light.ambientGround));
+}
+
 void SceneRenderer::UseLit() {
   const SceneLighting& light = _drawList.Lighting();
-  glUseProgram(_lit->Id());
-  glUniformMatrix4fv(_litViewProjection, 1, GL_FALSE, glm::value_ptr(_viewProjection));
-  glUniform3fv(_litTowardLight, 1, glm::value_ptr(light.towardLight));
-  glUniform3fv(_litLightColor, 1, glm::value_ptr(light.lightColor));
-  glUniform3fv(_litSky, 1, glm::value_ptr(light.ambientSky));
-  glUniform3fv(_litGround, 1, glm::value_ptr(light.ambientGround));
+  _litFlat.Use(_viewProjection, light);
+  _lit.Use(_viewProjection, light);
+  _flatInUse = false;
   // The world is left-handed, so outward faces wind clockwise on screen.
   glFrontFace(GL_CW);
   glEnable(GL_CULL_FACE);
@@ -204,6 +222,12 @@ void SceneRenderer::UseLit() {
 void SceneRenderer::DrawRun(const DrawBatch& b, std::pair<std::uint32_t, std::uint32_t> run) {
   const auto [first, count] = run;
   if (count == 0) return;
+  const MeshKind kind = _drawList.MeshShapeAt(b.mesh).kind;
+  const bool flat = kind == MeshKind::Box || kind == MeshKind::Plane;
+  if (flat != _flatInUse) {
+    glUseProgram(flat ? _litFlat.program->Id() : _lit.program->Id());
+    _flatInUse = flat;
+  }
   const GlMesh& mesh = *_meshes[b.mesh];
   mesh.BindInstances(_instanceBuffer, first);
   mesh.Draw(count);

@@ -7,7 +7,9 @@
 // their own, then the small meshes), the blob shadows (one instanced draw of soft
 // discs multiplied onto what is below, depth tested, not written), then the transparent batches
 // (blended, depth not written). Lighting is one directional light plus hemispheric ambient,
-// computed per vertex in linear light with gamma 2 in and out.
+// computed per vertex in linear light with gamma 2 in and out; boxes and planes, whose faces are
+// lit alike at every corner, keep their colour unchanged across each triangle (a flat varying),
+// which spares a software rasteriser the interpolation on most of the picture's pixels.
 //
 // Draws into whatever framebuffer is bound, over the given viewport. Needs a current GL context
 // for its whole life; Create() returns nullptr and a message when the shaders do not build.
@@ -60,8 +62,17 @@ class SceneRenderer {
   void UseLit();
   void DrawRun(const DrawBatch& batch, std::pair<std::uint32_t, std::uint32_t> run);
 
-  std::unique_ptr<GlProgram> _lit, _shadow;
-  GLint _litViewProjection = -1, _litTowardLight = -1, _litLightColor = -1, _litSky = -1, _litGround = -1;
+  /// The lit shader and its uniforms; UseLit sets the frame's uniforms on both forms.
+  struct LitProgram {
+    std::unique_ptr<GlProgram> program;
+    GLint viewProjection = -1, towardLight = -1, lightColor = -1, sky = -1, ground = -1;
+    bool Compile(const char* name, const char* vertex, const char* fragment, std::string& error);
+    void Use(const glm::mat4& viewProjection, const SceneLighting& light) const;
+  };
+
+  LitProgram _lit, _litFlat;  // smooth for round meshes, flat for the flat-faced kinds
+  bool _flatInUse = false;
+  std::unique_ptr<GlProgram> _shadow;
   GLint _shadowViewProjection = -1;
   std::vector<std::unique_ptr<GlMesh>> _meshes;
   DrawList _drawList;
