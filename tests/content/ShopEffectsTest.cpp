@@ -19,6 +19,7 @@
 #include "progression/LevelValue.h"
 #include "upgrades/AdditiveObject.h"
 #include "upgrades/LevelUpButton.h"
+#include "tests/support/FindNamed.h"
 
 namespace cs {
 namespace {
@@ -42,12 +43,7 @@ class ShopEffectsTest : public ::testing::Test {
   static LevelValue& Money() { return *DataStore::Instance()->currentMoney; }
   template <typename T>
   T* Named(const std::string& name) const {
-    std::vector<T*> all;
-    world.FindComponents(all, true);
-    for (T* c : all) {
-      if (c->GetNode().Name() == name) return c;
-    }
-    return nullptr;
+    return test::FindNamed<T>(world, name);
   }
   /// Steps `frames` frames; true when the effect showed particles in any of them.
   bool Showed(const ParticleSystem& fx, int frames) {

@@ -25,6 +25,7 @@
 #include "progression/LevelValue.h"
 #include "upgrades/AdditiveObject.h"
 #include "upgrades/LevelUpButton.h"
+#include "tests/support/FindNamed.h"
 
 namespace cs {
 namespace {
@@ -50,12 +51,7 @@ class ShopSoundsTest : public ::testing::Test {
   static LevelValue& Money() { return *DataStore::Instance()->currentMoney; }
   template <typename T>
   T* Named(const std::string& name) const {
-    std::vector<T*> all;
-    world.FindComponents(all, true);
-    for (T* c : all) {
-      if (c->GetNode().Name() == name) return c;
-    }
-    return nullptr;
+    return test::FindNamed<T>(world, name);
   }
 
   World world;

@@ -43,6 +43,7 @@
 #include "upgrades/AdditiveObject.h"
 #include "upgrades/LevelUpButton.h"
 #include "upgrades/UpgradeMenu.h"
+#include "tests/support/FindNamed.h"
 
 namespace cs {
 namespace {
@@ -131,12 +132,7 @@ class ShopGrowthE2E : public ::testing::Test {
 
   template <class T>
   T* Named(const std::string& name) const {
-    std::vector<T*> all;
-    world->FindComponents(all, true);
-    for (T* c : all) {
-      if (c->GetNode().Name() == name) return c;
-    }
-    return nullptr;
+    return test::FindNamed<T>(*world, name);
   }
   bool Shown(const std::string& name) const {
     const Node* n = world->FindNode(name);
